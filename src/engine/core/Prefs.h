@@ -1,0 +1,9 @@
+#pragma once
+namespace eng {
+class Storage;
+// Placeholder: filled in with the services.
+class Prefs {
+ public:
+  explicit Prefs(Storage&) {}
+};
+}  // namespace eng
