@@ -280,7 +280,10 @@ void Engine::RunEndOfFrameHooks() {
   const size_t count = endOfFrameHooks_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* owner = endOfFrameHooks_[i].owner.get();
-    if (owner == nullptr || !owner->enableNotified_ || owner->destroyQueued_) continue;
+    if (owner == nullptr || !owner->enableNotified_ || owner->destroyQueued_ ||
+        owner->gameObject().destroyQueued_) {
+      continue;
+    }
     auto hook = endOfFrameHooks_[i].hook;  // the hook may add hooks and move the vector
     hook();
   }
