@@ -59,6 +59,9 @@ Engine::~Engine() {
   nav_.reset();
   ui_.reset();
   devices_.reset();
+  // Preferences save on the way out, so their storage must still be there.
+  prefs_.reset();
+  storage_.reset();
   if (gCurrent == this) gCurrent = nullptr;
 }
 

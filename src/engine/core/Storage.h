@@ -1,13 +1,77 @@
 #pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
+
 namespace eng {
-// Placeholder: filled in with the services.
+
+/// Files in the persistent data folder.
+///
+/// Paths are always relative to the data folder, whatever they look like:
+/// - "Files/AdsSettings.xml" and "/Files/AdsSettings.xml" name the same file: game code writes
+///   paths with one leading '/' meaning "under the data folder", so that slash is NOT the
+///   filesystem root ("/etc/passwd" is `<data folder>/etc/passwd`).
+/// - A path that starts with the data folder itself (built from `persistentDataPath()`) is taken
+///   as the rest of it.
+/// - Paths that could leave the folder are refused with an error line: a `..` component, or an
+///   absolute path that is still absolute after the one leading '/' ("//etc/passwd"). "." and
+///   empty components are skipped.
+///
+/// Every write goes to a temp file beside the target, is flushed to disk (fsync) and renamed
+/// over the target, so a crash leaves either the old file or the new one, never half of one.
+/// The data folder (and any folder on the way to a written file) is made on the first write.
+///
+/// Failures return false / nullopt; `lastError()` tells why. Refused paths and failed writes
+/// are also logged; reading a file that is not there is not (callers ask `Exists` first).
 class Storage {
  public:
-  explicit Storage(std::string dataDir) : dataDir_(std::move(dataDir)) {}
- static std::string DefaultDataDir(const std::string& appId) { return "/tmp/" + appId; }
+  /// `dataDir` is made absolute (against the working folder) and normalised; it need not exist.
+  explicit Storage(std::string dataDir);
+
+  /// The data folder for `appId` when none is given: $XDG_DATA_HOME/appId, else
+  /// $HOME/.local/share/appId, else /tmp/appId.
+  static std::string DefaultDataDir(const std::string& appId);
+
+  const std::string& dataDir() const { return dataDir_; }
+
+  /// Whether a file or folder exists at `path`.
+  bool Exists(std::string_view path);
+  std::optional<std::string> ReadText(std::string_view path);
+  std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view path);
+  /// Replaces the file atomically (temp file, fsync, rename).
+  bool WriteBytes(std::string_view path, std::span<const std::uint8_t> bytes);
+  bool WriteText(std::string_view path, std::string_view text);
+  /// Removes a file or an empty folder. A path that is already absent counts as deleted.
+  bool Delete(std::string_view path);
+  /// Makes the folder and any missing parents; true if it exists afterwards.
+  bool CreateFolder(std::string_view path);
+
+  /// The filesystem path of `path` in the data folder, or nullopt (logged) if it is refused.
+  std::optional<std::filesystem::path> Resolve(std::string_view path);
+
+  /// Why the last failed call failed.
+  const std::string& lastError() const { return lastError_; }
+
+  /// Test hook: runs after the temp file is written and flushed, just before the rename. A test
+  /// kills the process from here to show what a crash mid-write leaves behind.
+  void SetBeforeRenameHookForTest(std::function<void(const std::filesystem::path& temp)> hook) {
+    beforeRename_ = std::move(hook);
+  }
 
  private:
+  bool Fail(std::string message);
+  bool WriteAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                       std::string_view shownPath);
+
   std::string dataDir_;
+  std::string lastError_;
+  std::function<void(const std::filesystem::path&)> beforeRename_;
 };
+
 }  // namespace eng
