@@ -1,0 +1,17 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+RectTransform* Graphic::rectTransform() const {
+  return gameObject().GetComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const {
+  const RectTransform* r = rectTransform();
+  return r != nullptr ? r->canvas() : nullptr;
+}
+
+}  // namespace eng
