@@ -1,18 +1,80 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 
+class AudioClip;
+class AudioListener;
+class AudioSource;
 class Engine;
 
-// Placeholder: filled in by its subsystem.
+/// Sound for the engine: owns the audio back end, the clip cache and the listener's global
+/// pause and volume. It starts on the silent `ClockAudioBackend`; a program with a sound device
+/// installs its own back end with `SetBackend` at start-up.
+///
+/// At the end of every frame (`EndFrame`, after destroys and scene loads) it sends the
+/// listener's placement and each source's settings and position to the back end, advances the
+/// back end by the frame's unscaled time, then frees the voices of one-shots that ended.
 class AudioSystem : public EngineSystem {
  public:
-  explicit AudioSystem(Engine& engine) : engine_(engine) {}
+  explicit AudioSystem(Engine& engine);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  AudioBackend& backend() { return *backend_; }
+  const AudioBackend& backend() const { return *backend_; }
+  /// Replaces the back end (null is refused). Global pause, volume and listener placement carry
+  /// over; one-shots in flight end; a main clip that was playing or paused starts again from
+  /// its beginning on the new back end (paused if it was).
+  void SetBackend(std::unique_ptr<AudioBackend> backend);
+
+  /// The clip of the sound file at `path`, loaded once: the same path gives the same clip.
+  /// A file that fails to load gives null, with its error logged once; asking again gives null
+  /// without a new log line until `ClearClipCache`.
+  std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& path);
+  /// Forgets loaded clips and failures (clips still held by sources live on).
+  void ClearClipCache() { clips_.clear(); }
+
+  /// The listener pause: holds every sound whose source does not ignore it, and lets them go on
+  /// where they were when cleared. Held sounds still count as playing.
+  bool listenerPause() const { return listenerPause_; }
+  void SetListenerPause(bool paused);
+  /// [0..1] volume of all sound.
+  float listenerVolume() const { return listenerVolume_; }
+  void SetListenerVolume(float volume);
+  /// The listener in use (the one enabled last), or null when there is none; then the back end
+  /// keeps the last placement it was given.
+  AudioListener* listener() const;
+
+  void EndFrame() override;
 
  private:
-  [[maybe_unused]] Engine& engine_;
+  friend class AudioSource;
+  friend class AudioListener;
+
+  void Register(AudioSource& source);
+  void Unregister(AudioSource& source);
+  void AddListener(AudioListener& listener);
+  void RemoveListener(AudioListener& listener);
+  void SendListener();
+
+  Engine& engine_;
+  std::unique_ptr<AudioBackend> backend_;
+  std::vector<AudioSource*> sources_;          // sources that have made voices; they unregister
+  std::vector<Ref<AudioListener>> listeners_;  // in enable order
+  std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;  // null: failed
+  bool listenerPause_ = false;
+  float listenerVolume_ = 1.0f;
 };
 
 }  // namespace eng

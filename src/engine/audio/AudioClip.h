@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+/// A sound held in memory: interleaved float samples, mono or stereo, at any sample rate.
+/// Clips never change once made, so sources, voices and back ends share them freely.
+class AudioClip {
+ public:
+  /// What a load gives: the clip, or null and an error "file: what is wrong".
+  struct LoadResult {
+    std::shared_ptr<AudioClip> clip;
+    std::string error;
+    explicit operator bool() const { return clip != nullptr; }
+  };
+
+  /// Loads a WAV or Ogg Vorbis file (chosen by its first bytes, not its extension). The clip is
+  /// named after the file's stem. Never throws.
+  static LoadResult Load(const std::filesystem::path& path);
+  /// Decodes a file image already in memory; `origin` names it in errors and gives the name.
+  static LoadResult Decode(std::span<const std::uint8_t> bytes, const std::string& origin);
+  /// A clip from generated samples (interleaved when stereo). A trailing partial frame is
+  /// dropped. Returns null, with a logged error, unless `channels` is 1 or 2 and `frequency`
+  /// is above 0.
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples,
+                                                int channels, int frequency);
+
+  const std::string& name() const { return name_; }
+  /// 1 (mono) or 2 (stereo, left then right in each frame).
+  int channels() const { return channels_; }
+  /// [Hz] frames per second.
+  int frequency() const { return frequency_; }
+  /// Number of frames (samples per channel).
+  std::size_t frameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  /// [seconds] playing time.
+  float length() const { return length_; }
+  /// Interleaved samples, nominally in [-1, 1].
+  const std::vector<float>& samples() const { return samples_; }
+  /// The samples as one channel (stereo frames averaged), for back ends whose 3D voices need
+  /// mono data.
+  std::vector<float> MonoSamples() const;
+
+ private:
+  AudioClip(std::string name, std::vector<float> samples, int channels, int frequency);
+
+  std::string name_;
+  std::vector<float> samples_;
+  int channels_;
+  int frequency_;
+  float length_;
+};
+
+}  // namespace eng

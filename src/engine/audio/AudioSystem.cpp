@@ -1,0 +1,101 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClockAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+AudioSystem::AudioSystem(Engine& engine)
+    : engine_(engine), backend_(std::make_unique<ClockAudioBackend>()) {}
+
+AudioSystem::~AudioSystem() {
+  // Sources outliving the system (not the engine's order) must not call back into it.
+  for (AudioSource* source : sources_)
+    source->system_ = nullptr;
+}
+
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+  if (!backend) {
+    log::Error("Audio back end not replaced: no back end was given");
+    return;
+  }
+  backend->SetGlobalVolume(listenerVolume_);
+  backend->SetGlobalPause(listenerPause_);
+  for (AudioSource* source : sources_)
+    source->MoveToBackend(*backend_, *backend);
+  log::Info("Audio back end: {} (was {})", backend->name(), backend_->name());
+  backend_ = std::move(backend);
+  SendListener();
+}
+
+std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::filesystem::path& path) {
+  const std::string key = path.lexically_normal().string();
+  if (const auto it = clips_.find(key); it != clips_.end())
+    return it->second;
+  AudioClip::LoadResult loaded = AudioClip::Load(path);
+  if (!loaded)
+    log::Error("Audio clip not loaded: {}", loaded.error);
+  clips_.emplace(key, loaded.clip);
+  return loaded.clip;
+}
+
+void AudioSystem::SetListenerPause(bool paused) {
+  listenerPause_ = paused;
+  backend_->SetGlobalPause(paused);
+}
+
+void AudioSystem::SetListenerVolume(float volume) {
+  listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  backend_->SetGlobalVolume(listenerVolume_);
+}
+
+AudioListener* AudioSystem::listener() const {
+  for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
+    if (AudioListener* l = it->get(); l != nullptr && l->isActiveAndEnabled())
+      return l;
+  }
+  return nullptr;
+}
+
+void AudioSystem::EndFrame() {
+  SendListener();
+  for (AudioSource* source : sources_)
+    source->Sync(*backend_);
+  backend_->Update(engine_.time().unscaledDeltaTime());
+  for (AudioSource* source : sources_)
+    source->FreeFinishedOneShots(*backend_);
+}
+
+void AudioSystem::Register(AudioSource& source) {
+  sources_.push_back(&source);
+}
+
+void AudioSystem::Unregister(AudioSource& source) {
+  std::erase(sources_, &source);
+}
+
+void AudioSystem::AddListener(AudioListener& listener) {
+  RemoveListener(listener);
+  listeners_.emplace_back(listener);
+}
+
+void AudioSystem::RemoveListener(AudioListener& listener) {
+  std::erase_if(listeners_,
+                [&](const Ref<AudioListener>& l) { return !l || l.get() == &listener; });
+}
+
+void AudioSystem::SendListener() {
+  if (AudioListener* l = listener()) {
+    const Transform& t = l->transform();
+    backend_->SetListener(t.position(), t.forward(), t.up());
+  }
+}
+
+}  // namespace eng
