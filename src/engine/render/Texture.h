@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -21,6 +22,7 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   /// Replaces the pixels (width * height * 4 bytes).
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
