@@ -6,6 +6,7 @@
 
 namespace eng {
 
+class PhysicsWorld;
 class RigidBody;
 
 /// A collision shape on a game object. Without a `RigidBody` on the object (or a parent) it is
@@ -16,6 +17,8 @@ class RigidBody;
 /// navigation agents get a kinematic one for that reason.
 class Collider : public Component {
  public:
+  ~Collider() override;
+
   bool isTrigger() const { return isTrigger_; }
   void SetTrigger(bool trigger);
 
@@ -23,7 +26,8 @@ class Collider : public Component {
   glm::vec3 center() const { return center_; }
   void SetCenter(const glm::vec3& center);
 
-  /// The rigid body this collider moves with, or null for a static collider.
+  /// The rigid body this collider moves with (the nearest enabled one on its object or a parent),
+  /// or null for a static collider.
   RigidBody* attachedRigidbody() const;
 
   /// World-space axis-aligned bounds of the shape.
@@ -43,7 +47,8 @@ class Collider : public Component {
   friend class PhysicsWorld;
   bool isTrigger_ = false;
   glm::vec3 center_{0.0f};
-  void* body_ = nullptr;  // the physics world's own record
+  PhysicsWorld* world_ = nullptr;  // set while the collider is in the world
+  void* body_ = nullptr;           // the physics world's own record
 };
 
 /// A box; `size` is the full extent along each local axis, scaled by the object's scale.

@@ -6,15 +6,19 @@
 
 namespace eng {
 
+class PhysicsWorld;
+
 /// Makes the colliders of its object move under physics. Kinematic bodies are moved by their
 /// transform (or a navigation agent) and push dynamic ones without being pushed back.
 class RigidBody final : public Component {
  public:
+  ~RigidBody() override;
+
   /// [units/s]
   glm::vec3 velocity() const;
   void SetVelocity(const glm::vec3& velocity);
 
-  /// [1/s] linear damping, as a fraction of velocity lost per second.
+  /// [1/s] linear damping, as a fraction of velocity lost per second (values above 1 act as 1).
   float drag() const { return drag_; }
   void SetDrag(float drag);
 
@@ -37,7 +41,10 @@ class RigidBody final : public Component {
   void OnDisable() override;
 
  private:
+  friend class Collider;
   friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;  // set while the body is in the world
+  void* record_ = nullptr;         // the physics world's own record
   glm::vec3 velocity_{0.0f};
   float drag_ = 0.0f;
   float mass_ = 1.0f;
