@@ -82,13 +82,15 @@ std::unique_ptr<eng::Engine> MakeSchoolWing() {
   });
   engine->LoadSceneNow("Wing");
   engine->nav().Bake();
-  for (int i = 0; i < 10; ++i) engine->RunFrame(1.0f / 60.0f);
+  for (int i = 0; i < 10; ++i)
+    engine->RunFrame(1.0f / 60.0f);
   return engine;
 }
 
 void BM_FrameOfSchoolWing(benchmark::State& state) {
   auto engine = MakeSchoolWing();
-  for (auto _ : state) engine->RunFrame(1.0f / 60.0f);
+  for (auto _ : state)
+    engine->RunFrame(1.0f / 60.0f);
   state.SetLabel("500 objects, 50 colliders, 8 agents, 60 fps frames");
 }
 BENCHMARK(BM_FrameOfSchoolWing)->Unit(benchmark::kMicrosecond);

@@ -28,7 +28,8 @@ class DemoWatcher final : public eng::Component {
 
  protected:
   void Start() override {
-    if (agent) agent->SetDestination(kAgentTarget);
+    if (agent)
+      agent->SetDestination(kAgentTarget);
   }
 
   void FixedUpdate() override {
@@ -37,8 +38,8 @@ class DemoWatcher final : public eng::Component {
     stillSteps_ = box && glm::length(box->velocity()) < 0.05f ? stillSteps_ + 1 : 0;
     if (box && !boxLanded_ && stillSteps_ >= 5) {
       boxLanded_ = true;
-      events.push_back(fmt::format("box landed at y={:.2f} t={:.2f}s",
-                                   box->transform().position().y, t));
+      events.push_back(
+          fmt::format("box landed at y={:.2f} t={:.2f}s", box->transform().position().y, t));
     }
     if (agent && !agentArrived_) {
       const glm::vec3 p = agent->transform().position();
@@ -48,7 +49,8 @@ class DemoWatcher final : public eng::Component {
         events.push_back(fmt::format("agent reached target at t={:.2f}s", t));
       }
       // The wall spans |x| < 8 at z = 0: crossing there would mean walking through it.
-      if (std::abs(p.x) < 7.0f && std::abs(p.z) < 0.4f) ++wallCrossings_;
+      if (std::abs(p.x) < 7.0f && std::abs(p.z) < 0.4f)
+        ++wallCrossings_;
     }
   }
 
@@ -74,10 +76,10 @@ class GoalZone final : public eng::Component {
 
  private:
   void Note(const char* what, eng::Collider& other) {
-    if (!watcher) return;
+    if (!watcher)
+      return;
     watcher->events.push_back(fmt::format("{} {} '{}' at t={:.2f}s", other.gameObject().name(),
-                                          what, gameObject().name(),
-                                          engine().time().fixedTime()));
+                                          what, gameObject().name(), engine().time().fixedTime()));
   }
 };
 
@@ -133,12 +135,15 @@ void PrintHeadlessDemoReport(eng::Engine& engine, std::ostream& out) {
     out << "no demo in this scene\n";
     return;
   }
-  for (const auto& line : watcher->events) out << line << '\n';
-  if (!watcher->agentArrived()) out << "agent did not reach target\n";
+  for (const auto& line : watcher->events)
+    out << line << '\n';
+  if (!watcher->agentArrived())
+    out << "agent did not reach target\n";
   if (watcher->box) {
     out << fmt::format("box rests at y={:.2f}\n", watcher->box->transform().position().y);
   }
-  if (watcher->wallCrossings() > 0) out << "agent walked through the wall\n";
+  if (watcher->wallCrossings() > 0)
+    out << "agent walked through the wall\n";
   out << fmt::format("{} frames, {:.2f}s of game time\n", engine.time().frameCount(),
                      engine.time().time());
 }

@@ -20,6 +20,11 @@ class Application {
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
+  /// Whether the program's window has the keyboard focus (the game pauses when it goes). The
+  /// window back end keeps it up to date; headless it stays true.
+  bool isFocused() const { return focused_; }
+  void SetFocused(bool focused) { focused_ = focused; }
+
   /// Opens a web address in the user's browser. Only http:// and https:// addresses are passed
   /// on (the scheme in any case); anything else is refused with a warning naming the scheme, as
   /// are addresses with control characters. Returns whether the address was passed on.
@@ -49,6 +54,7 @@ class Application {
   UrlOpener opener_;
   std::string lastOpenedUrl_;
   bool quitRequested_ = false;
+  bool focused_ = true;
 };
 
 }  // namespace eng

@@ -7,12 +7,17 @@ namespace eng {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
-Engine& Component::engine() const { return owner_->engine(); }
+Engine& Component::engine() const {
+  return owner_->engine();
+}
 
 void Component::SetEnabled(bool value) {
-  if (enabled_ == value) return;
+  if (enabled_ == value)
+    return;
   enabled_ = value;
   engine().OnComponentEnabledChanged(*this);
 }
@@ -21,9 +26,13 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ != nullptr && owner_->activeInHierarchy();
 }
 
-void Component::StartSequence(Sequence sequence) { engine().StartSequence(*this, std::move(sequence)); }
+void Component::StartSequence(Sequence sequence) {
+  engine().StartSequence(*this, std::move(sequence));
+}
 
-void Component::StopAllSequences() { engine().StopSequences(*this); }
+void Component::StopAllSequences() {
+  engine().StopSequences(*this);
+}
 
 void Component::Invoke(std::function<void()> action, float delay) {
   engine().Invoke(*this, std::move(action), delay, false);

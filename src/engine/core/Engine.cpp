@@ -21,7 +21,9 @@ namespace {
 Engine* gCurrent = nullptr;  // the one engine of the program, for static finders
 }  // namespace
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+  return gCurrent;
+}
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   gCurrent = this;
@@ -62,7 +64,8 @@ Engine::~Engine() {
   // Preferences save on the way out, so their storage must still be there.
   prefs_.reset();
   storage_.reset();
-  if (gCurrent == this) gCurrent = nullptr;
+  if (gCurrent == this)
+    gCurrent = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -86,59 +89,73 @@ GameObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, const glm:
 }
 
 void Engine::Destroy(GameObject& object) {
-  if (object.destroyQueued_) return;
+  if (object.destroyQueued_)
+    return;
   object.destroyQueued_ = true;
   destroyObjects_.emplace_back(object);
-  for (Transform* child : object.transform().children()) Destroy(child->gameObject());
+  for (Transform* child : object.transform().children())
+    Destroy(child->gameObject());
 }
 
 void Engine::Destroy(Component& component) {
-  if (component.destroyQueued_) return;
+  if (component.destroyQueued_)
+    return;
   component.destroyQueued_ = true;
   destroyComponents_.emplace_back(component);
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
   GameObject& root = object.transform().root().gameObject();
-  if (&root.scene() == persistent_.get()) return;
+  if (&root.scene() == persistent_.get())
+    return;
   // The whole tree moves, in creation order.
   std::vector<GameObject*> tree;
   for (const auto& o : root.scene().objects()) {
-    if (o->transform().IsChildOf(root.transform())) tree.push_back(o.get());
+    if (o->transform().IsChildOf(root.transform()))
+      tree.push_back(o.get());
   }
   Scene& from = root.scene();
-  for (GameObject* o : tree) persistent_->Adopt(from.Release(*o));
+  for (GameObject* o : tree)
+    persistent_->Adopt(from.Release(*o));
 }
 
 GameObject* Engine::Find(std::string_view name) const {
-  if (GameObject* o = activeScene_->Find(name)) return o;
+  if (GameObject* o = activeScene_->Find(name))
+    return o;
   return persistent_->Find(name);
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-  if (GameObject* o = activeScene_->FindWithTag(tag)) return o;
+  if (GameObject* o = activeScene_->FindWithTag(tag))
+    return o;
   return persistent_->FindWithTag(tag);
 }
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
   auto found = activeScene_->FindAllWithTag(tag);
-  for (GameObject* o : persistent_->FindAllWithTag(tag)) found.push_back(o);
+  for (GameObject* o : persistent_->FindAllWithTag(tag))
+    found.push_back(o);
   return found;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
-void Engine::BeginBuild() { ++buildDepth_; }
+void Engine::BeginBuild() {
+  ++buildDepth_;
+}
 
 void Engine::EndBuild() {
   assert(buildDepth_ > 0 && "EndBuild without BeginBuild");
-  if (--buildDepth_ > 0) return;
+  if (--buildDepth_ > 0)
+    return;
   // Wake in creation order; waking may create more objects, which join the end of the list.
   for (size_t i = 0; i < toWake_.size(); ++i) {
     GameObject* o = toWake_[i].get();
-    if (o == nullptr || o->destroyQueued_ || !o->activeInHierarchy()) continue;
-    for (size_t c = 0; c < o->components_.size(); ++c) WakeAndEnable(*o->components_[c]);
+    if (o == nullptr || o->destroyQueued_ || !o->activeInHierarchy())
+      continue;
+    for (size_t c = 0; c < o->components_.size(); ++c)
+      WakeAndEnable(*o->components_[c]);
   }
   toWake_.clear();
 }
@@ -149,14 +166,17 @@ void Engine::OnComponentAttached(Component& component) {
     toWake_.emplace_back(o);
     return;
   }
-  if (o.activeInHierarchy()) WakeAndEnable(component);
+  if (o.activeInHierarchy())
+    WakeAndEnable(component);
 }
 
 void Engine::OnActivationChanged(GameObject& object, bool nowActive) {
   if (building()) {
-    if (nowActive) toWake_.emplace_back(object);
+    if (nowActive)
+      toWake_.emplace_back(object);
     // Deactivating an object mid-build leaves its components asleep; nothing to undo.
-    if (!nowActive) DeactivateTree(object);
+    if (!nowActive)
+      DeactivateTree(object);
     return;
   }
   if (nowActive) {
@@ -167,7 +187,8 @@ void Engine::OnActivationChanged(GameObject& object, bool nowActive) {
 }
 
 void Engine::OnComponentEnabledChanged(Component& component) {
-  if (!component.gameObject().activeInHierarchy() || !component.awoken_) return;
+  if (!component.gameObject().activeInHierarchy() || !component.awoken_)
+    return;
   if (component.enabled_) {
     WakeAndEnable(component);
   } else {
@@ -176,7 +197,8 @@ void Engine::OnComponentEnabledChanged(Component& component) {
 }
 
 void Engine::WakeAndEnable(Component& c) {
-  if (c.destroyQueued_) return;
+  if (c.destroyQueued_)
+    return;
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();
@@ -185,32 +207,39 @@ void Engine::WakeAndEnable(Component& c) {
   if (c.enabled_ && !c.enableNotified_ && !c.destroyQueued_ && c.gameObject().activeInHierarchy()) {
     c.enableNotified_ = true;
     c.OnEnable();
-    if (!c.started_) toStart_.emplace_back(c);
+    if (!c.started_)
+      toStart_.emplace_back(c);
   }
 }
 
 void Engine::Disable(Component& c) {
-  if (!c.enableNotified_) return;
+  if (!c.enableNotified_)
+    return;
   c.enableNotified_ = false;
   c.OnDisable();
 }
 
 void Engine::ActivateTree(GameObject& object) {
-  if (!object.activeInHierarchy()) return;
-  for (size_t i = 0; i < object.components_.size(); ++i) WakeAndEnable(*object.components_[i]);
+  if (!object.activeInHierarchy())
+    return;
+  for (size_t i = 0; i < object.components_.size(); ++i)
+    WakeAndEnable(*object.components_[i]);
   // Copy: callbacks may re-parent.
   const auto children = object.transform().children();
   for (Transform* child : children) {
-    if (child->gameObject().activeSelf_) ActivateTree(child->gameObject());
+    if (child->gameObject().activeSelf_)
+      ActivateTree(child->gameObject());
   }
 }
 
 void Engine::DeactivateTree(GameObject& object) {
   const auto children = object.transform().children();
   for (Transform* child : children) {
-    if (child->gameObject().activeSelf_) DeactivateTree(child->gameObject());
+    if (child->gameObject().activeSelf_)
+      DeactivateTree(child->gameObject());
   }
-  for (size_t i = 0; i < object.components_.size(); ++i) Disable(*object.components_[i]);
+  for (size_t i = 0; i < object.components_.size(); ++i)
+    Disable(*object.components_[i]);
   StopSequencesOf(object);
 }
 
@@ -225,11 +254,13 @@ void Engine::ForEachLiveComponent(Fn&& fn) {
     const size_t objectCount = scene->objects_.size();
     for (size_t i = 0; i < objectCount && i < scene->objects_.size(); ++i) {
       GameObject& o = *scene->objects_[i];
-      if (o.destroyQueued_) continue;
+      if (o.destroyQueued_)
+        continue;
       const size_t componentCount = o.components_.size();
       for (size_t k = 0; k < componentCount && k < o.components_.size(); ++k) {
         Component& c = *o.components_[k];
-        if (!c.enableNotified_ || !c.started_ || c.destroyQueued_) continue;
+        if (!c.enableNotified_ || !c.started_ || c.destroyQueued_)
+          continue;
         fn(c);
       }
     }
@@ -238,7 +269,8 @@ void Engine::ForEachLiveComponent(Fn&& fn) {
 
 void Engine::RunFrame(float unscaledDelta) {
   time_.BeginFrame(unscaledDelta);
-  for (EngineSystem* s : systems_) s->BeginFrame();
+  for (EngineSystem* s : systems_)
+    s->BeginFrame();
   RunStarts();
   RunFixedSteps();
   ForEachLiveComponent([](Component& c) { c.Update(); });
@@ -249,14 +281,16 @@ void Engine::RunFrame(float unscaledDelta) {
   ResumeSequences(true);
   ApplyDestroys();
   ApplySceneLoad();
-  for (EngineSystem* s : systems_) s->EndFrame();
+  for (EngineSystem* s : systems_)
+    s->EndFrame();
 }
 
 void Engine::RunStarts() {
   // Start may enable further components; they start in this same pass.
   for (size_t i = 0; i < toStart_.size(); ++i) {
     Component* c = toStart_[i].get();
-    if (c == nullptr || c->started_ || !c->enableNotified_ || c->destroyQueued_) continue;
+    if (c == nullptr || c->started_ || !c->enableNotified_ || c->destroyQueued_)
+      continue;
     c->started_ = true;
     c->Start();
   }
@@ -268,7 +302,8 @@ void Engine::RunFixedSteps() {
   for (int i = 0; i < steps; ++i) {
     time_.SetInFixedStep(true);
     ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
-    for (EngineSystem* s : systems_) s->FixedStep();
+    for (EngineSystem* s : systems_)
+      s->FixedStep();
     time_.AdvanceFixedTime();
     time_.SetInFixedStep(false);
   }
@@ -296,7 +331,8 @@ void Engine::RunEndOfFrameHooks() {
 // Timed sequences and delayed calls
 
 void Engine::StartSequence(Component& owner, Sequence sequence) {
-  if (!sequence.valid()) return;
+  if (!sequence.valid())
+    return;
   if (!owner.gameObject().activeInHierarchy()) {
     log::Warning("A timed sequence cannot start on '{}': the object is inactive",
                  owner.gameObject().name());
@@ -305,20 +341,23 @@ void Engine::StartSequence(Component& owner, Sequence sequence) {
   auto handle = sequence.handle();
   handle.promise().clock = &time_;
   handle.resume();  // the part before the first wait runs at once
-  if (handle.done()) return;
+  if (handle.done())
+    return;
   sequences_.push_back({Ref<Component>(owner), std::move(sequence)});
 }
 
 void Engine::StopSequences(const Component& owner) {
   for (auto& s : sequences_) {
-    if (s.owner.get() == &owner) s.owner.reset();
+    if (s.owner.get() == &owner)
+      s.owner.reset();
   }
 }
 
 void Engine::StopSequencesOf(const GameObject& object) {
   for (auto& s : sequences_) {
     Component* c = s.owner.get();
-    if (c != nullptr && &c->gameObject() == &object) s.owner.reset();
+    if (c != nullptr && &c->gameObject() == &object)
+      s.owner.reset();
   }
 }
 
@@ -326,12 +365,18 @@ bool Engine::SequenceReady(const Sequence& s, const Time& time, bool endOfFrame)
   const auto& p = s.handle().promise();
   constexpr double kSlack = 1e-6;  // float seconds added to double clocks
   switch (p.wait) {
-    case Sequence::Wait::kNone: return !endOfFrame;
-    case Sequence::Wait::kFrame: return !endOfFrame && time.frameCount() > p.frame;
-    case Sequence::Wait::kScaled: return !endOfFrame && time.time() + kSlack >= p.until;
-    case Sequence::Wait::kUnscaled: return !endOfFrame && time.unscaledTime() + kSlack >= p.until;
-    case Sequence::Wait::kEndOfFrame: return endOfFrame;
-    case Sequence::Wait::kUntil: return !endOfFrame && p.condition && p.condition();
+    case Sequence::Wait::kNone:
+      return !endOfFrame;
+    case Sequence::Wait::kFrame:
+      return !endOfFrame && time.frameCount() > p.frame;
+    case Sequence::Wait::kScaled:
+      return !endOfFrame && time.time() + kSlack >= p.until;
+    case Sequence::Wait::kUnscaled:
+      return !endOfFrame && time.unscaledTime() + kSlack >= p.until;
+    case Sequence::Wait::kEndOfFrame:
+      return endOfFrame;
+    case Sequence::Wait::kUntil:
+      return !endOfFrame && p.condition && p.condition();
   }
   return false;
 }
@@ -344,10 +389,12 @@ void Engine::ResumeSequences(bool endOfFrame) {
       sequences_[i].owner.reset();
       continue;
     }
-    if (!SequenceReady(sequences_[i].sequence, time_, endOfFrame)) continue;
+    if (!SequenceReady(sequences_[i].sequence, time_, endOfFrame))
+      continue;
     auto handle = sequences_[i].sequence.handle();  // stays valid if the vector grows
     handle.resume();
-    if (handle.done()) sequences_[i].owner.reset();
+    if (handle.done())
+      sequences_[i].owner.reset();
   }
   std::erase_if(sequences_, [](const RunningSequence& s) { return !s.owner; });
 }
@@ -367,7 +414,8 @@ void Engine::RunDelayedCalls() {
       continue;
     }
     const double now = delayedCalls_[i].realtime ? time_.unscaledTime() : time_.time();
-    if (now + kSlack < delayedCalls_[i].until) continue;
+    if (now + kSlack < delayedCalls_[i].until)
+      continue;
     auto action = std::move(delayedCalls_[i].action);
     delayedCalls_[i].owner.reset();
     action();
@@ -385,16 +433,19 @@ void Engine::ApplyDestroys() {
     destroyComponents_.clear();
     for (auto& ref : components) {
       Component* c = ref.get();
-      if (c == nullptr) continue;
+      if (c == nullptr)
+        continue;
       Disable(*c);
-      if (c->awoken_) c->OnDestroy();
+      if (c->awoken_)
+        c->OnDestroy();
       StopSequences(*c);
       c->gameObject().RemoveDestroyedComponents();
     }
     auto objects = std::move(destroyObjects_);
     destroyObjects_.clear();
     for (auto& ref : objects) {
-      if (GameObject* o = ref.get()) DestroyNow(*o);
+      if (GameObject* o = ref.get())
+        DestroyNow(*o);
     }
     activeScene_->RemoveDestroyed();
     persistent_->RemoveDestroyed();
@@ -403,7 +454,8 @@ void Engine::ApplyDestroys() {
 
 void Engine::DestroyNow(GameObject& object) {
   // Callbacks first, while the whole tree still exists; the memory goes in RemoveDestroyed.
-  for (size_t i = 0; i < object.components_.size(); ++i) Disable(*object.components_[i]);
+  for (size_t i = 0; i < object.components_.size(); ++i)
+    Disable(*object.components_[i]);
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (c.awoken_ && !c.destroyQueued_) {
@@ -415,7 +467,8 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::ApplySceneLoad() {
-  if (auto index = sceneManager_.TakePendingLoad()) LoadSceneNowInternal(*index);
+  if (auto index = sceneManager_.TakePendingLoad())
+    LoadSceneNowInternal(*index);
 }
 
 bool Engine::LoadSceneNow(int buildIndex) {
@@ -440,8 +493,10 @@ bool Engine::LoadSceneNow(std::string_view name) {
 
 void Engine::LoadSceneNowInternal(int buildIndex) {
   // Tear down the old scene with its callbacks, then build the new one.
-  for (EngineSystem* s : systems_) s->SceneUnloading(*activeScene_);
-  for (const auto& o : activeScene_->objects_) Destroy(*o);
+  for (EngineSystem* s : systems_)
+    s->SceneUnloading(*activeScene_);
+  for (const auto& o : activeScene_->objects_)
+    Destroy(*o);
   ApplyDestroys();
   activeScene_ = std::make_unique<Scene>(*this, *sceneManager_.NameOf(buildIndex), buildIndex);
   toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), [](const auto& r) { return !r; }),
@@ -449,7 +504,8 @@ void Engine::LoadSceneNowInternal(int buildIndex) {
   BeginBuild();
   (*sceneManager_.BuilderOf(buildIndex))(*activeScene_);
   EndBuild();
-  for (EngineSystem* s : systems_) s->SceneBuilt(*activeScene_);
+  for (EngineSystem* s : systems_)
+    s->SceneBuilt(*activeScene_);
 }
 
 }  // namespace eng

@@ -91,13 +91,15 @@ class Engine {
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
   template <class T>
   T* FindComponent(bool includeInactive = false) const {
-    if (T* c = activeScene_->FindComponent<T>(includeInactive)) return c;
+    if (T* c = activeScene_->FindComponent<T>(includeInactive))
+      return c;
     return persistent_->FindComponent<T>(includeInactive);
   }
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const {
     auto found = activeScene_->FindComponents<T>(includeInactive);
-    for (T* c : persistent_->FindComponents<T>(includeInactive)) found.push_back(c);
+    for (T* c : persistent_->FindComponents<T>(includeInactive))
+      found.push_back(c);
     return found;
   }
 

@@ -13,9 +13,13 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 // Components go first; the transform's own destructor then unlinks parent and children
 // without any callbacks, which matters while a whole scene is being torn down.
-GameObject::~GameObject() { components_.clear(); }
+GameObject::~GameObject() {
+  components_.clear();
+}
 
-Engine& GameObject::engine() const { return scene_->engine(); }
+Engine& GameObject::engine() const {
+  return scene_->engine();
+}
 
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
@@ -27,17 +31,20 @@ void GameObject::SetLayer(int layer) {
 
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
-    if (!t->gameObject().activeSelf_) return false;
+    if (!t->gameObject().activeSelf_)
+      return false;
   }
   return true;
 }
 
 void GameObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
+  if (activeSelf_ == active)
+    return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
   const bool now = activeInHierarchy();
-  if (was != now) engine().OnActivationChanged(*this, now);
+  if (was != now)
+    engine().OnActivationChanged(*this, now);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -49,7 +56,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {
   const bool now = activeInHierarchy();
-  if (now != wasActiveInHierarchy) engine().OnActivationChanged(*this, now);
+  if (now != wasActiveInHierarchy)
+    engine().OnActivationChanged(*this, now);
 }
 
 void GameObject::RemoveDestroyedComponents() {

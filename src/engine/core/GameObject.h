@@ -61,7 +61,8 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* match = dynamic_cast<T*>(c.get())) return match;
+      if (auto* match = dynamic_cast<T*>(c.get()))
+        return match;
     }
     return nullptr;
   }
@@ -70,7 +71,8 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
-      if (auto* match = dynamic_cast<T*>(c.get())) found.push_back(match);
+      if (auto* match = dynamic_cast<T*>(c.get()))
+        found.push_back(match);
     }
     return found;
   }
@@ -79,10 +81,13 @@ class GameObject final : public Object {
   /// are skipped unless `includeInactive`.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
-    if (T* own = GetComponent<T>()) return own;
+    if (!includeInactive && !activeInHierarchy())
+      return nullptr;
+    if (T* own = GetComponent<T>())
+      return own;
     for (Transform* child : transform_.children()) {
-      if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+      if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive))
+        return found;
     }
     return nullptr;
   }
@@ -90,7 +95,8 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponentInParent() const {
     for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
-      if (T* found = t->gameObject().GetComponent<T>()) return found;
+      if (T* found = t->gameObject().GetComponent<T>())
+        return found;
     }
     return nullptr;
   }

@@ -23,10 +23,18 @@ spdlog::logger& Logger() {
 void SetLevel(Level level) {
   detail::Logger();
   switch (level) {
-    case Level::kInfo: spdlog::set_level(spdlog::level::info); break;
-    case Level::kWarning: spdlog::set_level(spdlog::level::warn); break;
-    case Level::kError: spdlog::set_level(spdlog::level::err); break;
-    case Level::kOff: spdlog::set_level(spdlog::level::off); break;
+    case Level::kInfo:
+      spdlog::set_level(spdlog::level::info);
+      break;
+    case Level::kWarning:
+      spdlog::set_level(spdlog::level::warn);
+      break;
+    case Level::kError:
+      spdlog::set_level(spdlog::level::err);
+      break;
+    case Level::kOff:
+      spdlog::set_level(spdlog::level::off);
+      break;
   }
 }
 
@@ -34,11 +42,15 @@ Level GetLevel() {
   switch (spdlog::get_level()) {
     case spdlog::level::trace:
     case spdlog::level::debug:
-    case spdlog::level::info: return Level::kInfo;
-    case spdlog::level::warn: return Level::kWarning;
+    case spdlog::level::info:
+      return Level::kInfo;
+    case spdlog::level::warn:
+      return Level::kWarning;
     case spdlog::level::err:
-    case spdlog::level::critical: return Level::kError;
-    default: return Level::kOff;
+    case spdlog::level::critical:
+      return Level::kError;
+    default:
+      return Level::kOff;
   }
 }
 

@@ -11,7 +11,8 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
 
 Scene::~Scene() {
   // Children before parents, so no transform outlives the parent it points at.
-  while (!objects_.empty()) objects_.pop_back();
+  while (!objects_.empty())
+    objects_.pop_back();
 }
 
 GameObject& Scene::CreateObject(std::string name) {
@@ -24,21 +25,24 @@ GameObject& Scene::CreateObject(std::string name) {
 std::vector<GameObject*> Scene::RootObjects() const {
   std::vector<GameObject*> roots;
   for (const auto& o : objects_) {
-    if (o->transform().parent() == nullptr) roots.push_back(o.get());
+    if (o->transform().parent() == nullptr)
+      roots.push_back(o.get());
   }
   return roots;
 }
 
 GameObject* Scene::Find(std::string_view objectName) const {
   for (const auto& o : objects_) {
-    if (!o->destroyQueued() && o->name() == objectName && o->activeInHierarchy()) return o.get();
+    if (!o->destroyQueued() && o->name() == objectName && o->activeInHierarchy())
+      return o.get();
   }
   return nullptr;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
   for (const auto& o : objects_) {
-    if (!o->destroyQueued() && o->tag() == tag && o->activeInHierarchy()) return o.get();
+    if (!o->destroyQueued() && o->tag() == tag && o->activeInHierarchy())
+      return o.get();
   }
   return nullptr;
 }
@@ -46,7 +50,8 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> found;
   for (const auto& o : objects_) {
-    if (!o->destroyQueued() && o->tag() == tag && o->activeInHierarchy()) found.push_back(o.get());
+    if (!o->destroyQueued() && o->tag() == tag && o->activeInHierarchy())
+      found.push_back(o.get());
   }
   return found;
 }
@@ -54,7 +59,8 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [&](const auto& o) { return o.get() == &object; });
-  if (it == objects_.end()) return nullptr;
+  if (it == objects_.end())
+    return nullptr;
   auto owned = std::move(*it);
   objects_.erase(it);
   return owned;
@@ -72,7 +78,8 @@ void Scene::RemoveDestroyed() {
                                     [](const auto& o) { return !o->destroyQueued(); });
   std::move(keep, objects_.end(), std::back_inserter(doomed));
   objects_.erase(keep, objects_.end());
-  while (!doomed.empty()) doomed.pop_back();
+  while (!doomed.empty())
+    doomed.pop_back();
 }
 
 }  // namespace eng

@@ -39,8 +39,10 @@ class Scene {
   template <class T>
   T* FindComponent(bool includeInactive = false) const {
     for (const auto& o : objects_) {
-      if (o->destroyQueued() || (!includeInactive && !o->activeInHierarchy())) continue;
-      if (T* c = o->GetComponent<T>()) return c;
+      if (o->destroyQueued() || (!includeInactive && !o->activeInHierarchy()))
+        continue;
+      if (T* c = o->GetComponent<T>())
+        return c;
     }
     return nullptr;
   }
@@ -49,8 +51,10 @@ class Scene {
   std::vector<T*> FindComponents(bool includeInactive = false) const {
     std::vector<T*> found;
     for (const auto& o : objects_) {
-      if (o->destroyQueued() || (!includeInactive && !o->activeInHierarchy())) continue;
-      for (T* c : o->GetComponents<T>()) found.push_back(c);
+      if (o->destroyQueued() || (!includeInactive && !o->activeInHierarchy()))
+        continue;
+      for (T* c : o->GetComponents<T>())
+        found.push_back(c);
     }
     return found;
   }

@@ -13,18 +13,21 @@ int SceneManager::Register(std::string name, SceneBuilder builder) {
 
 int SceneManager::IndexOf(std::string_view name) const {
   for (size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].name == name) return static_cast<int>(i);
+    if (entries_[i].name == name)
+      return static_cast<int>(i);
   }
   return -1;
 }
 
 const std::string* SceneManager::NameOf(int buildIndex) const {
-  if (buildIndex < 0 || buildIndex >= sceneCount()) return nullptr;
+  if (buildIndex < 0 || buildIndex >= sceneCount())
+    return nullptr;
   return &entries_[static_cast<size_t>(buildIndex)].name;
 }
 
 const SceneBuilder* SceneManager::BuilderOf(int buildIndex) const {
-  if (buildIndex < 0 || buildIndex >= sceneCount()) return nullptr;
+  if (buildIndex < 0 || buildIndex >= sceneCount())
+    return nullptr;
   return &entries_[static_cast<size_t>(buildIndex)].builder;
 }
 
@@ -40,8 +43,7 @@ bool SceneManager::LoadScene(std::string_view name) {
 
 bool SceneManager::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCount()) {
-    log::Error("Scene {} cannot be loaded: the scene list has {} scenes", buildIndex,
-               sceneCount());
+    log::Error("Scene {} cannot be loaded: the scene list has {} scenes", buildIndex, sceneCount());
     return false;
   }
   pending_ = buildIndex;

@@ -81,7 +81,8 @@ class Sequence {
 
  private:
   void Reset() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+      handle_.destroy();
     handle_ = nullptr;
   }
   Handle handle_;

@@ -17,7 +17,8 @@ void Time::BeginFrame(float unscaledDelta) {
 }
 
 int Time::TakeFixedSteps() {
-  if (timeScale_ <= 0.0f) return 0;
+  if (timeScale_ <= 0.0f)
+    return 0;
   // Steps are counted in scaled time: at time scale 0.5 they come half as often in real time,
   // and each still advances the simulation by one fixed step of game time.
   const double step = static_cast<double>(kFixedDeltaTime);
@@ -25,9 +26,11 @@ int Time::TakeFixedSteps() {
   int steps = static_cast<int>(std::floor((fixedAccumulator_ + 1e-7) / step));
   steps = std::clamp(steps, 0, kMaxFixedStepsPerFrame);
   fixedAccumulator_ -= steps * step;
-  if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+  if (fixedAccumulator_ < 0.0)
+    fixedAccumulator_ = 0.0;
   // Time beyond the catch-up cap is dropped rather than owed.
-  if (fixedAccumulator_ > step) fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
+  if (fixedAccumulator_ > step)
+    fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
   return steps;
 }
 

@@ -11,7 +11,7 @@ namespace eng {
 /// by "the physics step's time" expects.
 class Time {
  public:
-  static constexpr float kFixedDeltaTime = 0.02f;  ///< [seconds] one physics step
+  static constexpr float kFixedDeltaTime = 0.02f;   ///< [seconds] one physics step
   static constexpr float kMaximumDeltaTime = 0.2f;  ///< [seconds] cap on one frame's scaled time
   static constexpr int kMaxFixedStepsPerFrame = 10;
 

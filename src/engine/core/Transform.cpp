@@ -13,9 +13,11 @@ namespace {
 
 float Wrap360(float degrees) {
   float d = std::fmod(degrees, 360.0f);
-  if (d < 0.0f) d += 360.0f;
+  if (d < 0.0f)
+    d += 360.0f;
   // Values a hair under 360 from rounding read as 0, like a fresh object.
-  if (d >= 359.9999f) d = 0.0f;
+  if (d >= 359.9999f)
+    d = 0.0f;
   return d;
 }
 
@@ -26,12 +28,15 @@ Transform::~Transform() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
-  for (Transform* child : children_) child->parent_ = nullptr;
+  for (Transform* child : children_)
+    child->parent_ = nullptr;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-  if (newParent == parent_ || newParent == this) return;
-  if (newParent != nullptr && newParent->IsChildOf(*this)) return;  // would make a cycle
+  if (newParent == parent_ || newParent == this)
+    return;
+  if (newParent != nullptr && newParent->IsChildOf(*this))
+    return;  // would make a cycle
   const glm::vec3 worldPos = position();
   const glm::quat worldRot = rotation();
   const glm::vec3 worldScale = lossyScale();
@@ -41,7 +46,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = newParent;
-  if (parent_ != nullptr) parent_->children_.push_back(this);
+  if (parent_ != nullptr)
+    parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -52,37 +58,44 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 Transform* Transform::GetChild(int index) const {
-  if (index < 0 || index >= childCount()) return nullptr;
+  if (index < 0 || index >= childCount())
+    return nullptr;
   return children_[static_cast<size_t>(index)];
 }
 
 Transform* Transform::Find(std::string_view childName) const {
   for (Transform* child : children_) {
-    if (child->gameObject().name() == childName) return child;
+    if (child->gameObject().name() == childName)
+      return child;
   }
   return nullptr;
 }
 
 Transform& Transform::root() {
   Transform* t = this;
-  while (t->parent_ != nullptr) t = t->parent_;
+  while (t->parent_ != nullptr)
+    t = t->parent_;
   return *t;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
-    if (t == &ancestor) return true;
+    if (t == &ancestor)
+      return true;
   }
   return false;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+  return ToEuler(localRotation_);
+}
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   localRotation_ = FromEuler(degrees);
 }
 
 glm::vec3 Transform::position() const {
-  if (parent_ == nullptr) return localPosition_;
+  if (parent_ == nullptr)
+    return localPosition_;
   return parent_->TransformPoint(localPosition_);
 }
 
@@ -91,7 +104,8 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-  if (parent_ == nullptr) return localRotation_;
+  if (parent_ == nullptr)
+    return localRotation_;
   return glm::normalize(parent_->rotation() * localRotation_);
 }
 
@@ -100,21 +114,28 @@ void Transform::SetRotation(const glm::quat& q) {
   localRotation_ = parent_ == nullptr ? n : glm::normalize(glm::inverse(parent_->rotation()) * n);
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+  return ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(FromEuler(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
-  if (parent_ == nullptr) return localScale_;
+  if (parent_ == nullptr)
+    return localScale_;
   return parent_->lossyScale() * localScale_;
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
   const glm::vec3 dir = target - position();
-  if (glm::dot(dir, dir) < 1e-12f) return;
+  if (glm::dot(dir, dir) < 1e-12f)
+    return;
   const glm::vec3 f = glm::normalize(dir);
   glm::vec3 up = worldUp;
   // Looking straight along the up vector leaves the heading undefined: pick any other up.
-  if (std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+  if (std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f)
+    up = glm::vec3(0, 0, 1);
   SetRotation(glm::quatLookAtLH(f, up));
 }
 
@@ -125,7 +146,8 @@ void Transform::Rotate(const glm::vec3& eulerDegrees) {
 glm::mat4 Transform::localToWorldMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                 glm::scale(glm::mat4(1.0f), localScale_);
-  if (parent_ != nullptr) m = parent_->localToWorldMatrix() * m;
+  if (parent_ != nullptr)
+    m = parent_->localToWorldMatrix() * m;
   return m;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/TextureCache.h"
 
 namespace eng {
@@ -60,6 +61,10 @@ class RenderSystem : public EngineSystem {
                                      std::string* error) const;
   TextureCache& textures() { return textures_; }
 
+  /// Fog and lighting for the GL renderer; headless it is only kept.
+  RenderSettings& settings() { return settings_; }
+  const RenderSettings& settings() const { return settings_; }
+
  private:
   friend class Camera;
   friend class Renderer;
@@ -74,6 +79,7 @@ class RenderSystem : public EngineSystem {
   std::vector<Ref<Renderer>> renderers_;
   ImageDecoder decoder_;
   TextureCache textures_;
+  RenderSettings settings_;
 };
 
 }  // namespace eng

@@ -2,8 +2,7 @@
 
 namespace eng {
 
-std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture,
-                                             float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit) {
   auto sprite = std::make_shared<Sprite>();
   if (texture) {
     sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->width()),

@@ -9,11 +9,16 @@ namespace {
 
 PointerPhase FromTouch(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::kBegan: return PointerPhase::kDown;
-    case TouchPhase::kMoved: return PointerPhase::kMove;
-    case TouchPhase::kStationary: return PointerPhase::kStationary;
-    case TouchPhase::kEnded: return PointerPhase::kUp;
-    case TouchPhase::kCanceled: return PointerPhase::kCancel;
+    case TouchPhase::kBegan:
+      return PointerPhase::kDown;
+    case TouchPhase::kMoved:
+      return PointerPhase::kMove;
+    case TouchPhase::kStationary:
+      return PointerPhase::kStationary;
+    case TouchPhase::kEnded:
+      return PointerPhase::kUp;
+    case TouchPhase::kCanceled:
+      return PointerPhase::kCancel;
   }
   return PointerPhase::kCancel;
 }
@@ -46,9 +51,12 @@ void DeviceInputFeed::Feed(const Devices& devices, EventSystem& ui) {
     ui.SetScreenSize(screen.width, screen.height);
   }
   ui.SubmitPointers(Pointers(devices));
-  if (!devices.inputString().empty()) ui.TypeText(devices.inputString());
-  if (devices.GetKeyDown(KeyCode::kBackspace)) ui.Backspace();
-  if (devices.GetKeyDown(KeyCode::kReturn)) ui.SubmitKey();
+  if (!devices.inputString().empty())
+    ui.TypeText(devices.inputString());
+  if (devices.GetKeyDown(KeyCode::kBackspace))
+    ui.Backspace();
+  if (devices.GetKeyDown(KeyCode::kReturn))
+    ui.SubmitKey();
 }
 
 }  // namespace eng

@@ -20,7 +20,7 @@ class DeviceInputFeed {
   void Feed(const Devices& devices, EventSystem& ui);
 
  private:
-  int lastWidth_ = Screen{}.width;  // the size last handed on (both start at the defaults), so a
+  int lastWidth_ = Screen{}.width;    // the size last handed on (both start at the defaults), so a
   int lastHeight_ = Screen{}.height;  // size set directly stays until the devices report another
 };
 

@@ -97,7 +97,8 @@ void EventSystem::SubmitPointers(std::vector<PointerSample> samples) {
 
 void EventSystem::BeginFrame() {
   // 0. This frame's touches, mouse, typing and screen size from the devices.
-  if (feedFromDevices) deviceFeed_.Feed(engine_.devices(), *this);
+  if (feedFromDevices)
+    deviceFeed_.Feed(engine_.devices(), *this);
 
   // 1. Canvases learn the screen before anything is hit.
   for (Canvas* c : engine_.FindComponents<Canvas>(true))

@@ -8,8 +8,8 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/PointerEventData.h"
 #include "engine/ui/DeviceInputFeed.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerSample.h"
 
 namespace eng {

@@ -88,7 +88,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     std::vector<std::string>* journal = nullptr;
     bool spawned = false;
     void Update() override {
-      if (spawned) return;
+      if (spawned)
+        return;
       spawned = true;
       gameObject().engine().CreateObject("spawned").AddComponent<Probe>(*journal, "s");
     }

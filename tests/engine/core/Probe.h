@@ -21,13 +21,16 @@ class Probe : public Component {
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
   void FixedUpdate() override {
-    if (recordUpdates) Note("FixedUpdate");
+    if (recordUpdates)
+      Note("FixedUpdate");
   }
   void Update() override {
-    if (recordUpdates) Note("Update");
+    if (recordUpdates)
+      Note("Update");
   }
   void LateUpdate() override {
-    if (recordUpdates) Note("LateUpdate");
+    if (recordUpdates)
+      Note("LateUpdate");
   }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }

@@ -42,12 +42,14 @@ struct Sequencer : Component {
 TEST(TimeTest, FixedStepsFollowScaledTime) {
   Engine engine;
   auto& counter = engine.CreateObject("c").AddComponent<StepCounter>();
-  for (int i = 0; i < 60; ++i) engine.RunFrame(1.0f / 60.0f);
+  for (int i = 0; i < 60; ++i)
+    engine.RunFrame(1.0f / 60.0f);
   EXPECT_EQ(counter.fixedSteps, 50);  // one second of 0.02 s steps
   EXPECT_NEAR(engine.time().time(), 1.0, 1e-4);
 
   engine.time().SetTimeScale(0.0f);
-  for (int i = 0; i < 60; ++i) engine.RunFrame(1.0f / 60.0f);
+  for (int i = 0; i < 60; ++i)
+    engine.RunFrame(1.0f / 60.0f);
   EXPECT_EQ(counter.fixedSteps, 50);
   EXPECT_NEAR(engine.time().time(), 1.0, 1e-4);
   EXPECT_NEAR(engine.time().unscaledTime(), 2.0, 1e-4);
@@ -77,10 +79,12 @@ TEST(SequenceTest, ScaledWaitsStandStillWhileRealWaitsRun) {
   engine.time().SetTimeScale(0.0f);
   s.StartSequence(s.ScaledOnly());
   s.StartSequence(s.RealOnly());
-  for (int i = 0; i < 10; ++i) engine.RunFrame(0.02f);
+  for (int i = 0; i < 10; ++i)
+    engine.RunFrame(0.02f);
   EXPECT_THAT(s.log, ElementsAre("real@3"));  // 0.06 s real, past the 0.05 s wait
   engine.time().SetTimeScale(1.0f);
-  for (int i = 0; i < 3; ++i) engine.RunFrame(0.02f);
+  for (int i = 0; i < 3; ++i)
+    engine.RunFrame(0.02f);
   EXPECT_THAT(s.log, ElementsAre("real@3", "scaled@13"));
 }
 
@@ -89,7 +93,8 @@ TEST(SequenceTest, FirstPartRunsAtOnceAndWaitsResumeInOrder) {
   auto& s = engine.CreateObject("s").AddComponent<Sequencer>();
   engine.RunFrame(0.02f);
   s.StartSequence(s.ScaledThenReal());
-  for (int i = 0; i < 20; ++i) engine.RunFrame(0.02f);
+  for (int i = 0; i < 20; ++i)
+    engine.RunFrame(0.02f);
   // 0.1 s is five 0.02 s frames after frame 1; then five more.
   EXPECT_THAT(s.log, ElementsAre("begin@1", "scaled@6", "real@11"));
 }
@@ -110,7 +115,8 @@ TEST(SequenceTest, DeactivatingTheOwnerStopsItsSequences) {
   s.StartSequence(s.ScaledOnly());
   o.SetActive(false);
   o.SetActive(true);
-  for (int i = 0; i < 10; ++i) engine.RunFrame(0.02f);
+  for (int i = 0; i < 10; ++i)
+    engine.RunFrame(0.02f);
   EXPECT_TRUE(s.log.empty());
 }
 
@@ -120,7 +126,8 @@ TEST(SequenceTest, DestroyedOwnerNeverResumes) {
   auto& s = o.AddComponent<Sequencer>();
   s.StartSequence(s.ScaledOnly());
   engine.Destroy(o);
-  for (int i = 0; i < 10; ++i) engine.RunFrame(0.02f);  // would touch freed memory if resumed
+  for (int i = 0; i < 10; ++i)
+    engine.RunFrame(0.02f);  // would touch freed memory if resumed
   EXPECT_EQ(engine.Find("s"), nullptr);
 }
 
@@ -132,10 +139,12 @@ TEST(SequenceTest, DelayedCallsUseScaledOrRealTime) {
   engine.time().SetTimeScale(0.0f);
   c.Invoke([&] { calls.push_back("scaled"); }, 0.04f);
   c.InvokeRealtime([&] { calls.push_back("real"); }, 0.04f);
-  for (int i = 0; i < 3; ++i) engine.RunFrame(0.02f);
+  for (int i = 0; i < 3; ++i)
+    engine.RunFrame(0.02f);
   EXPECT_THAT(calls, ElementsAre("real"));
   engine.time().SetTimeScale(1.0f);
-  for (int i = 0; i < 3; ++i) engine.RunFrame(0.02f);
+  for (int i = 0; i < 3; ++i)
+    engine.RunFrame(0.02f);
   EXPECT_THAT(calls, ElementsAre("real", "scaled"));
 }
 

@@ -95,10 +95,11 @@ TEST_F(NavMeshObstacleTest, ClosedOnlyDoorwayStopsTheAgentUntilItOpens) {
   EXPECT_TRUE(agent.pathPartial());
   EXPECT_LT(glm::length(agent.velocity()), 0.1f);
   // Shoving it at the closed doorway does not get it through either.
-  RunUntil([] { return false; }, 50, [&] {
-    agent.SetVelocity({8.0f, 0.0f, 0.0f});
-    furthest = std::max(furthest, agent.transform().position().x);
-  });
+  RunUntil([] { return false; }, 50,
+           [&] {
+             agent.SetVelocity({8.0f, 0.0f, 0.0f});
+             furthest = std::max(furthest, agent.transform().position().x);
+           });
   EXPECT_LT(furthest, -0.5f) << "pushed into the closed doorway";
 
   // Disabling the component opens it too; the waiting agent re-plans and goes through.

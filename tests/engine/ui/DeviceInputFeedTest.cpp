@@ -26,8 +26,8 @@ TEST_F(DeviceInputFeedTest, TouchesAndTheMouseReachWidgets) {
   source().EndTouch(3);
   source().EndTouch(4);
   engine.RunFrame(kFrame);
-  EXPECT_THAT(Events(), ElementsAre("Left.Down", "Right.Down", "Left.Up", "Left.Click",
-                                    "Right.Up", "Right.Click"));
+  EXPECT_THAT(Events(), ElementsAre("Left.Down", "Right.Down", "Left.Up", "Left.Click", "Right.Up",
+                                    "Right.Click"));
 
   journal.clear();
   source().MoveMouseTo({260, 40});
