@@ -2,13 +2,18 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlGameLoop.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "scenes/HeadlessDemo.h"
+#include "scenes/VisualDemo.h"
 
 namespace {
 
@@ -19,12 +24,17 @@ struct Options {
   std::string scene;
   std::string dataDir;
   std::string logLevel = "info";
+  eng::WindowOptions window;
+  eng::LoopOptions loop;
 };
 
 eng::log::Level ParseLevel(const std::string& name) {
-  if (name == "warning") return eng::log::Level::kWarning;
-  if (name == "error") return eng::log::Level::kError;
-  if (name == "off") return eng::log::Level::kOff;
+  if (name == "warning")
+    return eng::log::Level::kWarning;
+  if (name == "error")
+    return eng::log::Level::kError;
+  if (name == "off")
+    return eng::log::Level::kOff;
   return eng::log::Level::kInfo;
 }
 
@@ -33,14 +43,39 @@ eng::log::Level ParseLevel(const std::string& name) {
 int main(int argc, char** argv) {
   Options options;
   CLI::App cli{"Orbel: collect the notebooks, answer the quiz, get out of the school."};
-  cli.add_flag("--headless", options.headless, "No window and no sound card; fixed frame time");
-  cli.add_option("--frames", options.frames, "Headless: frames to run before quitting")
-      ->check(CLI::PositiveNumber);
+  CLI::Option* headless =
+      cli.add_flag("--headless", options.headless, "No window and no sound card; fixed frame time");
+  CLI::Option* frames =
+      cli.add_option("--frames", options.frames,
+                     "Frames to run before quitting (headless default 300; windowed: until closed)")
+          ->check(CLI::PositiveNumber);
   cli.add_option("--seed", options.seed, "Seed for random draws (0 = from the clock)");
   cli.add_option("--scene", options.scene, "Start in the named scene");
   cli.add_option("--data-dir", options.dataDir, "Folder for preferences and game files");
   cli.add_option("--log-level", options.logLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}));
+  cli.add_flag("--fullscreen", options.window.fullscreen,
+               "Start in desktop fullscreen (F11 toggles)")
+      ->excludes(headless);
+  bool noVsync = false;
+  cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh")->excludes(headless);
+  cli.add_option("--width", options.window.width, "Window width [pixels] (default 1280)")
+      ->check(CLI::Range(1, 16384))
+      ->excludes(headless);
+  cli.add_option("--height", options.window.height, "Window height [pixels] (default 720)")
+      ->check(CLI::Range(1, 16384))
+      ->excludes(headless);
+  cli.add_flag("--mouse-as-touch", options.window.mouseAsTouch,
+               "Mouse clicks act as touches, to try the touch controls")
+      ->excludes(headless);
+  CLI::Option* screenshot =
+      cli.add_option("--screenshot", options.loop.screenshotPath,
+                     "Save frame N (see --at-frame) as this PNG file, then quit")
+          ->excludes(headless);
+  cli.add_option("--at-frame", options.loop.screenshotFrame,
+                 "The frame --screenshot saves (default 60)")
+      ->check(CLI::PositiveNumber)
+      ->needs(screenshot);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -51,6 +86,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   eng::log::SetLevel(ParseLevel(options.logLevel));
+  options.window.vsync = !noVsync;
+  if (frames->count() > 0)
+    options.loop.maxFrames = options.frames;
 
   eng::EngineConfig config;
   config.dataDir = options.dataDir;
@@ -58,6 +96,29 @@ int main(int argc, char** argv) {
   eng::Engine engine(config);
 
   orbel::RegisterHeadlessDemo(engine.scenes());
+  orbel::RegisterVisualDemo(engine.scenes());
+
+  // The window opens before the scene loads, so the renderer sees the scene from its start.
+  eng::SdlWindow window;
+  if (!options.headless) {
+    std::string error;
+    if (!window.Open(options.window, &error)) {
+      std::cerr << "orbel: cannot open the window: " << error << "\n"
+                << "Run with --headless, or set SDL_VIDEODRIVER=offscreen to render without a "
+                   "display.\n";
+      return 1;
+    }
+    // Without a display SDL quietly falls back to its offscreen driver: fine for a screenshot
+    // or a fixed run, but an interactive run would go on forever with nothing to see.
+    const bool offscreenAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    const bool endsByItself = !options.loop.screenshotPath.empty() || options.loop.maxFrames > 0;
+    if (window.videoDriver() == "offscreen" && !offscreenAsked && !endsByItself) {
+      std::cerr << "orbel: no display found, so the window could not be shown.\n"
+                << "Run with --headless, or with --screenshot FILE (or --frames N) and "
+                   "SDL_VIDEODRIVER=offscreen to render without a display.\n";
+      return 1;
+    }
+  }
   const std::string start = options.scene.empty() ? orbel::kHeadlessDemoScene : options.scene;
   if (!engine.LoadSceneNow(start)) {
     std::cerr << "orbel: no scene named '" << start << "'\n\n" << cli.help();
@@ -65,7 +126,9 @@ int main(int argc, char** argv) {
   }
 
   if (!options.headless) {
-    eng::log::Warning("The window back end is not built yet; running headless");
+    eng::SdlGameLoop loop(engine, window, options.window.mouseAsTouch);
+    loop.SetRenderer(std::make_unique<eng::GlRenderer>());
+    return loop.Run(options.loop);
   }
   // Headless runs use a fixed frame time so that a seed replays exactly.
   constexpr float kHeadlessFrame = 1.0f / 60.0f;

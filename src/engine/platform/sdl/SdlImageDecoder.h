@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+/// Decodes PNG and JPEG bytes with SDL_image into RGBA8 rows top to bottom: the window
+/// program's `ImageDecoder` (install it with `RenderSystem::SetImageDecoder`).
+class SdlImageDecoder {
+ public:
+  std::optional<Texture> operator()(const std::vector<std::uint8_t>& bytes,
+                                    std::string* error) const;
+};
+
+}  // namespace eng

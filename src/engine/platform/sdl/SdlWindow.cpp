@@ -1,0 +1,231 @@
+#include "engine/platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr Uint32 kRequiredSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+struct GlAttempt {
+  const char* name;
+  int profile;
+  int major;
+  int minor;
+  bool gles;
+};
+
+// Desktop GL first; GLES for drivers (some EGL-only ones) that offer nothing else.
+constexpr GlAttempt kGlAttempts[] = {
+    {"OpenGL 3.3 core", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+    {"OpenGL ES 3.0", SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
+};
+
+void SetError(std::string* error, std::string message) {
+  if (error != nullptr)
+    *error = std::move(message);
+}
+
+}  // namespace
+
+SdlWindow::~SdlWindow() {
+  Close();
+}
+
+bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
+  Close();
+  // Set before SDL starts: both are read when the mouse is set up.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, options.mouseAsTouch ? "1" : "0");
+  if (SDL_InitSubSystem(kRequiredSubsystems) != 0) {
+    SetError(error, std::string("SDL could not start its video: ") + SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  // Controllers are optional: without them the keyboard and mouse still work.
+  controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllersStarted_)
+    log::Warning("SDL game controllers are unavailable: {}", SDL_GetError());
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.hidden)
+    flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen)
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int width = std::max(1, options.width);
+  const int height = std::max(1, options.height);
+
+  std::string failures;
+  for (const GlAttempt& attempt : kGlAttempts) {
+    // The pixel format is chosen with the window (EGL picks its config then), so every
+    // attempt makes its own window.
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, attempt.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, attempt.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window_ == nullptr) {
+      failures += std::string("\n  ") + attempt.name + ": no window: " + SDL_GetError();
+      continue;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+      failures += std::string("\n  ") + attempt.name + ": no context: " + SDL_GetError();
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+      continue;
+    }
+    gles_ = attempt.gles;
+    break;
+  }
+  if (window_ == nullptr) {
+    SetError(error, "no OpenGL window could be made:" + failures);
+    Close();
+    return false;
+  }
+
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  glVersion_ = version != nullptr ? version : "unknown";
+  log::Info("Window {}x{} on SDL video driver '{}', {} {}", width, height,
+            SDL_GetCurrentVideoDriver(), gles_ ? "OpenGL ES" : "OpenGL", glVersion_);
+
+  if (!SetVsync(options.vsync) && options.vsync)
+    log::Info("Vsync is not available here ({}); frames are not paced", SDL_GetError());
+  // Typed text reaches the game (and its input fields) all the time on desktop.
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlWindow::Close() {
+  if (context_ != nullptr) {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = nullptr;
+  }
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (sdlStarted_) {
+    if (controllersStarted_)
+      SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    controllersStarted_ = false;
+    SDL_QuitSubSystem(kRequiredSubsystems);
+    sdlStarted_ = false;
+  }
+  glVersion_.clear();
+}
+
+glm::ivec2 SdlWindow::drawableSize() const {
+  glm::ivec2 size(0);
+  if (window_ != nullptr)
+    SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
+  return size;
+}
+
+glm::ivec2 SdlWindow::windowSize() const {
+  glm::ivec2 size(0);
+  if (window_ != nullptr)
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+  return size;
+}
+
+std::string SdlWindow::videoDriver() const {
+  const char* driver = window_ != nullptr ? SDL_GetCurrentVideoDriver() : nullptr;
+  return driver != nullptr ? driver : "";
+}
+
+bool SdlWindow::fullscreen() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlWindow::SetFullscreen(bool on) {
+  if (window_ == nullptr)
+    return false;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::Warning("Fullscreen {} failed: {}", on ? "on" : "off", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool SdlWindow::SetVsync(bool on) {
+  if (window_ == nullptr)
+    return false;
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)
+    return false;
+  vsync_ = on;
+  return true;
+}
+
+void SdlWindow::SwapBuffers() {
+  if (window_ != nullptr)
+    SDL_GL_SwapWindow(window_);
+}
+
+std::vector<std::uint8_t> SdlWindow::ReadPixels(int* width, int* height) const {
+  const glm::ivec2 size = drawableSize();
+  *width = size.x;
+  *height = size.y;
+  std::vector<std::uint8_t> pixels;
+  if (size.x <= 0 || size.y <= 0)
+    return pixels;
+  const size_t row = static_cast<size_t>(size.x) * 4;
+  pixels.resize(row * static_cast<size_t>(size.y));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+
+  // GL's rows run bottom to top; image files run top to bottom.
+  std::vector<std::uint8_t> swap(row);
+  for (int y = 0; y < size.y / 2; ++y) {
+    std::uint8_t* top = pixels.data() + row * static_cast<size_t>(y);
+    std::uint8_t* bottom = pixels.data() + row * static_cast<size_t>(size.y - 1 - y);
+    std::memcpy(swap.data(), top, row);
+    std::memcpy(top, bottom, row);
+    std::memcpy(bottom, swap.data(), row);
+  }
+  for (size_t i = 3; i < pixels.size(); i += 4)
+    pixels[i] = 255;
+  return pixels;
+}
+
+bool SdlWindow::SaveScreenshot(const std::string& path, std::string* error) const {
+  if (window_ == nullptr) {
+    SetError(error, "screenshot '" + path + "': the window is not open");
+    return false;
+  }
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels = ReadPixels(&width, &height);
+  if (pixels.empty()) {
+    SetError(error, "screenshot '" + path + "': the window has no drawable area");
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    SetError(error, std::string("screenshot '") + path + "': " + SDL_GetError());
+    return false;
+  }
+  const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+  SDL_FreeSurface(surface);
+  if (!saved) {
+    SetError(error, std::string("screenshot '") + path + "' could not be saved: " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng
