@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,7 @@ struct Options {
   std::string logLevel = "info";
   eng::WindowOptions window;
   eng::LoopOptions loop;
+  eng::OpenAlOptions sound;
 };
 
 eng::log::Level ParseLevel(const std::string& name) {
@@ -76,6 +78,9 @@ int main(int argc, char** argv) {
                  "The frame --screenshot saves (default 60)")
       ->check(CLI::PositiveNumber)
       ->needs(screenshot);
+  cli.add_option("--audio-out", options.sound.waveOutFile,
+                 "Record the sound into this WAV file instead of playing it")
+      ->excludes(headless);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -118,8 +123,11 @@ int main(int argc, char** argv) {
                    "SDL_VIDEODRIVER=offscreen to render without a display.\n";
       return 1;
     }
+    // Without a sound device the game still runs, silently, on the clock back end.
+    eng::InstallBestAudioBackend(engine, options.sound);
   }
-  const std::string start = options.scene.empty() ? orbel::kHeadlessDemoScene : options.scene;
+  const char* defaultScene = options.headless ? orbel::kHeadlessDemoScene : orbel::kVisualDemoScene;
+  const std::string start = options.scene.empty() ? defaultScene : options.scene;
   if (!engine.LoadSceneNow(start)) {
     std::cerr << "orbel: no scene named '" << start << "'\n\n" << cli.help();
     return 2;
