@@ -1,0 +1,214 @@
+#include "ads/AdMediation.h"
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "ads/TestAdNetwork.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Storage.h"
+
+namespace orbel {
+
+namespace {
+
+// Keeps the network's draws apart from the game's while still following the run's seed.
+constexpr unsigned kNetworkSeedSalt = 0xAD5EEDu;
+
+}  // namespace
+
+eng::Ref<AdMediation> AdMediation::instance_;
+
+AdMediation::AdMediation() : network_(std::make_unique<TestAdNetwork>()) {}
+
+AdMediation::~AdMediation() {
+  if (instance_.get() == this)
+    instance_.reset();
+}
+
+AdMediation& AdMediation::Instance() {
+  if (AdMediation* recorded = instance_.get(); recorded != nullptr && !recorded->removed_)
+    return *recorded;
+  eng::Engine* engine = eng::Engine::Current();
+  if (engine == nullptr) {
+    // Game code only runs inside the frame loop; reaching here is a programming error.
+    eng::log::Error("AdMediation::Instance() called with no engine running");
+    std::abort();
+  }
+  for (AdMediation* found : engine->FindComponents<AdMediation>(true)) {
+    if (!found->removed_) {
+      // It may not be awake yet (a scene still being built); it keeps the record when it wakes.
+      instance_ = found;
+      return *found;
+    }
+  }
+  eng::GameObject& object = engine->CreateObject("AdMediation");
+  AdMediation& mediation = object.AddComponent<AdMediation>();
+  instance_ = &mediation;
+  return mediation;
+}
+
+void AdMediation::Awake() {
+  AdMediation* recorded = instance_.get();
+  if (recorded != nullptr && recorded != this && !recorded->removed_) {
+    // The package is one per program; a second copy would show its own adverts.
+    removed_ = true;
+    engine().Destroy(*this);
+    return;
+  }
+  instance_ = this;
+  engine().DontDestroyOnLoad(gameObject());
+  random_.SetSeed(engine().random().seed() ^ kNetworkSeedSalt);
+  LoadConfigFile();
+}
+
+void AdMediation::OnDestroy() {
+  if (instance_.get() == this)
+    instance_.reset();
+}
+
+void AdMediation::LoadConfigFile() {
+  eng::Storage& storage = engine().storage();
+  if (!storage.Exists(kConfigPath))
+    return;
+  const auto resolved = storage.Resolve(kConfigPath);
+  const std::string shownPath = resolved ? resolved->string() : kConfigPath;
+  std::optional<std::string> text = storage.ReadText(kConfigPath);
+  std::string error;
+  std::vector<std::string> warnings;
+  std::optional<TestAdNetworkConfig> config;
+  if (!text)
+    error = "could not be read: " + storage.lastError();
+  else
+    config = TestAdNetworkConfig::FromJson(*text, error, &warnings);
+  for (const std::string& warning : warnings)
+    eng::log::Warning("Ad network config {}: {}", shownPath, warning);
+  if (!config) {
+    configError_ = shownPath + ": " + error;
+    eng::log::Error("Ad network config {}; using the defaults", configError_);
+    return;
+  }
+  configError_.clear();
+  if (config->debug)
+    debug_ = *config->debug;
+  network_->SetConfig(std::move(*config));
+}
+
+void AdMediation::SetUserConsent(bool granted) {
+  consentSet_ = true;
+  consent_ = granted;
+}
+
+bool AdMediation::UserConsentWasSet() const {
+  return consentSet_;
+}
+
+void AdMediation::Initialize() {
+  if (initialized_)
+    return;
+  initialized_ = true;
+  network_->Start();
+  if (debug_)
+    ScreenWriteLine("AdMediation initialised with " + network_->config().networkName);
+}
+
+bool AdMediation::IsInitialized() const {
+  return initialized_;
+}
+
+bool AdMediation::IsInterstitialAvailable() const {
+  return initialized_ && !network_->IsShowing() && network_->IsLoaded(AdFormat::kInterstitial);
+}
+
+void AdMediation::ShowInterstitial(std::function<void(const std::string& advertiser)> onClosed) {
+  if (!IsInterstitialAvailable())
+    return;
+  // The advertiser is the network that filled this advert, even if the config changes meanwhile.
+  const std::string advertiser = network_->config().networkName;
+  network_->Show(AdFormat::kInterstitial,
+                 [onClosed = std::move(onClosed), advertiser](bool /*completed*/) {
+                   if (onClosed)
+                     onClosed(advertiser);
+                 });
+}
+
+bool AdMediation::IsRewardVideoAvailable() const {
+  return initialized_ && !network_->IsShowing() && network_->IsLoaded(AdFormat::kRewardedVideo);
+}
+
+void AdMediation::ShowRewardVideo(std::function<void(bool completed)> onComplete) {
+  if (!IsRewardVideoAvailable())
+    return;
+  network_->Show(AdFormat::kRewardedVideo, std::move(onComplete));
+}
+
+void AdMediation::ShowBanner(BannerPosition position, BannerType type) {
+  bannerPosition_ = position;
+  bannerType_ = type;
+  network_->ShowBanner();
+}
+
+void AdMediation::HideBanner() {
+  network_->HideBanner();
+}
+
+bool AdMediation::IsBannerShowing() const {
+  return initialized_ && network_->IsBannerShowing();
+}
+
+bool AdMediation::IsShowing() const {
+  return network_->IsShowing();
+}
+
+std::optional<AdFormat> AdMediation::showingFormat() const {
+  return network_->showing();
+}
+
+void AdMediation::CloseShowingAd() {
+  network_->CloseShowing();
+}
+
+bool AdMediation::IsDebug() const {
+  return debug_;
+}
+
+void AdMediation::SetDebug(bool on) {
+  debug_ = on;
+}
+
+void AdMediation::ScreenWriteLine(const std::string& line) {
+  debugLines_.push_back(line);
+  while (debugLines_.size() > kDebugLineLimit)
+    debugLines_.pop_front();
+}
+
+void AdMediation::SetNetworkConfig(TestAdNetworkConfig config) {
+  network_->SetConfig(std::move(config));
+}
+
+const TestAdNetworkConfig& AdMediation::networkConfig() const {
+  return network_->config();
+}
+
+void AdMediation::Update() {
+  if (initialized_)
+    network_->Step(engine().time().unscaledDeltaTime(), random_);
+}
+
+void AdMediation::Inspect(eng::FieldSink& sink) const {
+  sink.Field("userConsentWasSet", consentSet_);
+  sink.Field("userConsent", consent_);
+  sink.Field("initialized", initialized_);
+  sink.Field("debug", debug_);
+  sink.Field("interstitialAvailable", IsInterstitialAvailable());
+  sink.Field("rewardVideoAvailable", IsRewardVideoAvailable());
+  sink.Field("bannerShowing", IsBannerShowing());
+  const std::optional<AdFormat> showing = network_->showing();
+  sink.Field("showing", showing ? AdFormatName(*showing) : "");
+  sink.Field("networkName", network_->config().networkName);
+  sink.Field("configError", configError_);
+}
+
+}  // namespace orbel

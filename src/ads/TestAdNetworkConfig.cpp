@@ -1,0 +1,129 @@
+#include "ads/TestAdNetworkConfig.h"
+
+#include <initializer_list>
+
+#include <nlohmann/json.hpp>
+
+namespace orbel {
+
+namespace {
+
+using nlohmann::json;
+
+// Reads `key` of `object` into `out` when present. A value that is not a number in
+// [low, high] fails with `expected` in the message.
+bool ReadNumber(const json& object, const char* key, const std::string& shownKey, double low,
+                double high, const char* expected, float& out, std::string& error) {
+  auto it = object.find(key);
+  if (it == object.end())
+    return true;
+  if (!it->is_number() || it->get<double>() < low || it->get<double>() > high) {
+    error = "\"" + shownKey + "\": expected " + expected + ", got " + it->dump();
+    return false;
+  }
+  out = static_cast<float>(it->get<double>());
+  return true;
+}
+
+bool ReadBool(const json& object, const char* key, bool& out, std::string& error) {
+  auto it = object.find(key);
+  if (it == object.end())
+    return true;
+  if (!it->is_boolean()) {
+    error = std::string("\"") + key + "\": expected true or false, got " + it->dump();
+    return false;
+  }
+  out = it->get<bool>();
+  return true;
+}
+
+void WarnUnknownKeys(const json& object, const std::string& prefix,
+                     std::initializer_list<const char*> known, std::vector<std::string>* warnings) {
+  if (warnings == nullptr)
+    return;
+  for (const auto& [key, value] : object.items()) {
+    bool isKnown = false;
+    for (const char* k : known)
+      isKnown = isKnown || key == k;
+    if (!isKnown)
+      warnings->push_back("unknown key \"" + prefix + key + "\" ignored");
+  }
+}
+
+}  // namespace
+
+float TestAdNetworkConfig::FillRate(AdFormat format) const {
+  switch (format) {
+    case AdFormat::kBanner:
+      return bannerFillRate;
+    case AdFormat::kInterstitial:
+      return interstitialFillRate;
+    case AdFormat::kRewardedVideo:
+      return rewardedFillRate;
+  }
+  return 0.0f;
+}
+
+std::optional<TestAdNetworkConfig> TestAdNetworkConfig::FromJson(
+    std::string_view text, std::string& error, std::vector<std::string>* warnings) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    // The message says the line, the column and what the parser expected there.
+    error = e.what();
+    return std::nullopt;
+  }
+  if (!root.is_object()) {
+    error = "expected a JSON object at the top level, got " + std::string(root.type_name());
+    return std::nullopt;
+  }
+  WarnUnknownKeys(root, "",
+                  {"networkName", "fillRate", "loadLatency", "displaySeconds",
+                   "rewardedVideoCompletes", "debug"},
+                  warnings);
+
+  constexpr const char* kRate = "a number from 0 to 1";
+  constexpr const char* kSeconds = "a number of seconds, 0 or more";
+  constexpr double kNoLimit = 1.0e9;
+  TestAdNetworkConfig config;
+  if (auto it = root.find("fillRate"); it != root.end()) {
+    if (!it->is_object()) {
+      error =
+          "\"fillRate\": expected an object with \"banner\", \"interstitial\" and "
+          "\"rewardedVideo\" rates, got " +
+          it->dump();
+      return std::nullopt;
+    }
+    WarnUnknownKeys(*it, "fillRate.", {"banner", "interstitial", "rewardedVideo"}, warnings);
+    if (!ReadNumber(*it, "banner", "fillRate.banner", 0.0, 1.0, kRate, config.bannerFillRate,
+                    error) ||
+        !ReadNumber(*it, "interstitial", "fillRate.interstitial", 0.0, 1.0, kRate,
+                    config.interstitialFillRate, error) ||
+        !ReadNumber(*it, "rewardedVideo", "fillRate.rewardedVideo", 0.0, 1.0, kRate,
+                    config.rewardedFillRate, error))
+      return std::nullopt;
+  }
+  if (!ReadNumber(root, "loadLatency", "loadLatency", 0.0, kNoLimit, kSeconds, config.loadLatency,
+                  error) ||
+      !ReadNumber(root, "displaySeconds", "displaySeconds", 0.0, kNoLimit, kSeconds,
+                  config.displaySeconds, error) ||
+      !ReadBool(root, "rewardedVideoCompletes", config.rewardedVideoCompletes, error))
+    return std::nullopt;
+  if (auto it = root.find("networkName"); it != root.end()) {
+    if (!it->is_string() || it->get<std::string>().empty()) {
+      error = "\"networkName\": expected a non-empty string, got " + it->dump();
+      return std::nullopt;
+    }
+    config.networkName = it->get<std::string>();
+  }
+  if (root.contains("debug")) {
+    bool debug = false;
+    if (!ReadBool(root, "debug", debug, error))
+      return std::nullopt;
+    config.debug = debug;
+  }
+  return config;
+}
+
+}  // namespace orbel

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <stdlib.h>  // mkdtemp
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "input/InputManager.h"
+
+namespace orbel::test {
+
+/// An engine over a scratch data folder that is removed afterwards.
+class InputWorld {
+ public:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  InputWorld() : engine(Config(dir_)) {}
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i)
+      engine.RunFrame(kDt);
+  }
+
+  /// Objects of the loaded scene with this name, whether active or not.
+  int CountNamed(std::string_view name) {
+    int count = 0;
+    for (const auto& o : engine.activeScene().objects()) {
+      if (o->name() == name)
+        ++count;
+    }
+    return count;
+  }
+
+ private:
+  class TempDir {
+   public:
+    TempDir() {
+      std::string pattern =
+          (std::filesystem::temp_directory_path() / "orbel-input-XXXXXX").string();
+      path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    }
+    ~TempDir() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+   private:
+    std::string path_;
+  };
+
+  static eng::EngineConfig Config(const TempDir& dir) {
+    eng::EngineConfig cfg;
+    cfg.dataDir = dir.path();
+    cfg.seed = 1;
+    return cfg;
+  }
+
+  TempDir dir_;  // made before the engine, removed after it
+
+ public:
+  eng::Engine engine;
+};
+
+}  // namespace orbel::test
