@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Application.h"
@@ -13,7 +15,10 @@
 #include "engine/platform/sdl/SdlGameLoop.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "runner/ScriptParser.h"
+#include "runner/ScriptRunner.h"
 #include "scenes/HeadlessDemo.h"
+#include "scenes/Sandbox.h"
 #include "scenes/VisualDemo.h"
 
 namespace {
@@ -23,6 +28,7 @@ struct Options {
   int frames = 300;
   unsigned seed = 0;
   std::string scene;
+  std::string script;
   std::string dataDir;
   std::string logLevel = "info";
   eng::WindowOptions window;
@@ -52,6 +58,10 @@ int main(int argc, char** argv) {
                      "Frames to run before quitting (headless default 300; windowed: until closed)")
           ->check(CLI::PositiveNumber);
   cli.add_option("--seed", options.seed, "Seed for random draws (0 = from the clock)");
+  cli.add_option("--script", options.script,
+                 "Drive the headless game from this script file (see README, Scripts)")
+      ->needs(headless)
+      ->excludes(frames);
   cli.add_option("--scene", options.scene, "Start in the named scene");
   cli.add_option("--data-dir", options.dataDir, "Folder for preferences and game files");
   cli.add_option("--log-level", options.logLevel, "info, warning, error or off")
@@ -102,6 +112,22 @@ int main(int argc, char** argv) {
 
   orbel::RegisterHeadlessDemo(engine.scenes());
   orbel::RegisterVisualDemo(engine.scenes());
+  orbel::RegisterSandbox(engine.scenes());
+
+  // A script is read whole before anything runs, so a bad line costs no time; it may name the
+  // scene it plays in.
+  std::optional<orbel::Script> script;
+  if (!options.script.empty()) {
+    std::vector<std::string> errors;
+    script = orbel::ScriptParser::ParseFile(options.script, errors);
+    if (!script) {
+      for (const std::string& error : errors)
+        std::cerr << "orbel: " << error << "\n";
+      return 2;
+    }
+    if (!script->scene.empty())
+      options.scene = script->scene;
+  }
 
   // The window opens before the scene loads, so the renderer sees the scene from its start.
   eng::SdlWindow window;
@@ -129,6 +155,10 @@ int main(int argc, char** argv) {
   const char* defaultScene = options.headless ? orbel::kHeadlessDemoScene : orbel::kVisualDemoScene;
   const std::string start = options.scene.empty() ? defaultScene : options.scene;
   if (!engine.LoadSceneNow(start)) {
+    if (script) {
+      std::cerr << "orbel: " << options.script << ": no scene named '" << start << "'\n";
+      return 2;
+    }
     std::cerr << "orbel: no scene named '" << start << "'\n\n" << cli.help();
     return 2;
   }
@@ -138,8 +168,20 @@ int main(int argc, char** argv) {
     loop.SetRenderer(std::make_unique<eng::GlRenderer>());
     return loop.Run(options.loop);
   }
+  if (script) {
+    orbel::ScriptRunner runner(engine, std::cout);
+    const int status = runner.Run(*script);
+    std::cout.flush();
+    if (status != 0) {
+      std::cerr << "orbel: " << runner.failure() << "\n";
+      return status;
+    }
+    std::cerr << "orbel: " << options.script << ": passed (" << runner.checksPassed() << " checks, "
+              << runner.framesRun() << " frames)\n";
+    return 0;
+  }
   // Headless runs use a fixed frame time so that a seed replays exactly.
-  constexpr float kHeadlessFrame = 1.0f / 60.0f;
+  constexpr float kHeadlessFrame = orbel::ScriptRunner::kFrameTime;
   for (int frame = 0; frame < options.frames && !engine.application().quitRequested(); ++frame) {
     engine.RunFrame(kHeadlessFrame);
   }

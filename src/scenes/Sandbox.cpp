@@ -1,0 +1,551 @@
+#include "scenes/Sandbox.h"
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "characters/AILocationSelectorScript.h"
+#include "characters/Billboard.h"
+#include "characters/OrbelScript.h"
+#include "characters/PlaytimeScript.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshModifier.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/BsodaSparyScript.h"
+#include "game/DataBase.h"
+#include "game/EntranceScript.h"
+#include "game/ExitTriggerScript.h"
+#include "game/GameControllerScript.h"
+#include "game/NearExitTriggerScript.h"
+#include "game/NotebookScript.h"
+#include "game/PickupAnimationScript.h"
+#include "game/PickupScript.h"
+#include "game/TapePlayerScript.h"
+#include "input/InputManager.h"
+#include "player/CameraScript.h"
+#include "player/FacultyTriggerScript.h"
+#include "player/PlayerScript.h"
+#include "quiz/MathGameScript.h"
+#include "scenes/SandboxControls.h"
+#include "scenes/SandboxLayout.h"
+#include "scenes/SandboxParts.h"
+
+namespace orbel {
+
+namespace {
+
+using namespace sandbox;
+
+constexpr float kWallThickness = 0.4f;
+constexpr float kPlayerRadius = 0.5f;
+// Below the eye, so the aim ray starts above the player's own capsules and never hits them.
+constexpr float kPlayerHeight = 1.5f;
+constexpr float kCharacterHeight = 2.0f;
+
+/// Materials shared by the school's boxes.
+struct Palette {
+  std::shared_ptr<eng::Material> floor = PlainMaterial("floor", {0.45f, 0.42f, 0.36f, 1});
+  std::shared_ptr<eng::Material> ceiling = PlainMaterial("ceiling", {0.8f, 0.8f, 0.76f, 1});
+  std::shared_ptr<eng::Material> wall = PlainMaterial("wall", {0.62f, 0.55f, 0.4f, 1});
+  std::shared_ptr<eng::Material> gate = PlainMaterial("gate", {0.3f, 0.3f, 0.34f, 1});
+  std::shared_ptr<eng::Material> notebook = PlainMaterial("notebook", {0.2f, 0.35f, 0.8f, 1});
+  std::shared_ptr<eng::Material> pickup = PlainMaterial("pickup", {0.95f, 0.8f, 0.2f, 1});
+  std::shared_ptr<eng::Material> bsodaMachine = PlainMaterial("bsoda", {0.15f, 0.3f, 0.85f, 1});
+  std::shared_ptr<eng::Material> zestyMachine = PlainMaterial("zesty", {0.9f, 0.6f, 0.1f, 1});
+  std::shared_ptr<eng::Material> device = PlainMaterial("device", {0.25f, 0.25f, 0.25f, 1});
+};
+
+/// A box that is drawn and collided with; navigation walks on it and around it unless
+/// `navIgnored` (the ceiling, whose top is no floor, and the gates, which move).
+eng::GameObject& Solid(eng::Scene& scene, const std::string& name, glm::vec3 centre, glm::vec3 size,
+                       const std::shared_ptr<eng::Material>& material, bool navIgnored = false) {
+  auto& o = scene.CreateObject(name);
+  o.transform().SetPosition(centre);
+  auto& mesh = o.AddComponent<eng::MeshRenderer>();
+  mesh.size = size;
+  mesh.material = material;
+  o.AddComponent<eng::BoxCollider>().SetSize(size);
+  if (navIgnored)
+    o.AddComponent<eng::NavMeshModifier>();
+  return o;
+}
+
+/// A trigger volume; rays pass through it so it never hides what the player aims at.
+eng::GameObject& Volume(eng::Scene& scene, const std::string& name, glm::vec3 centre,
+                        glm::vec3 size) {
+  auto& o = scene.CreateObject(name);
+  o.transform().SetPosition(centre);
+  o.SetLayer(eng::LayerMask::kIgnoreRaycastLayer);
+  auto& box = o.AddComponent<eng::BoxCollider>();
+  box.SetSize(size);
+  box.SetTrigger(true);
+  return o;
+}
+
+/// The pieces of [from, to] left once the doorways (centred at `doors`) are cut out. The outer
+/// ends reach half a wall's thickness further, so corners close.
+std::vector<std::pair<float, float>> Segments(float from, float to,
+                                              std::initializer_list<float> doors) {
+  std::vector<std::pair<float, float>> pieces;
+  float start = from - 0.5f * kWallThickness;
+  for (float door : doors) {
+    pieces.emplace_back(start, door - 0.5f * kDoorWidth);
+    start = door + 0.5f * kDoorWidth;
+  }
+  pieces.emplace_back(start, to + 0.5f * kWallThickness);
+  return pieces;
+}
+
+/// A wall running along X at `z`, from `x0` to `x1`, with doorways at the given x.
+void WallAlongX(eng::Scene& scene, const std::string& name, float z, float x0, float x1,
+                std::initializer_list<float> doors, const Palette& palette) {
+  int piece = 0;
+  for (const auto& [a, b] : Segments(x0, x1, doors)) {
+    const float length = b - a;
+    Solid(scene, name + " " + std::to_string(++piece), {0.5f * (a + b), 0.5f * kWallHeight, z},
+          {length, kWallHeight, kWallThickness}, palette.wall);
+  }
+}
+
+/// A wall running along Z at `x`, from `z0` to `z1`, with doorways at the given z.
+void WallAlongZ(eng::Scene& scene, const std::string& name, float x, float z0, float z1,
+                std::initializer_list<float> doors, const Palette& palette) {
+  int piece = 0;
+  for (const auto& [a, b] : Segments(z0, z1, doors)) {
+    const float length = b - a;
+    Solid(scene, name + " " + std::to_string(++piece), {x, 0.5f * kWallHeight, 0.5f * (a + b)},
+          {kWallThickness, kWallHeight, length}, palette.wall);
+  }
+}
+
+void BuildRooms(eng::Scene& scene, const Palette& palette) {
+  // One floor and one ceiling over the school and the exit vestibules.
+  Solid(scene, "Floor", {0, -0.5f, 0}, {164, 1, 94}, palette.floor);
+  Solid(scene, "Ceiling", {0, kWallHeight + 0.25f, 0}, {164, 0.5f, 94}, palette.ceiling, true);
+
+  const auto rooms = {-52.5f, -17.5f, 17.5f, 52.5f};
+  WallAlongX(scene, "Hall North Wall", 5, -70, 70, rooms, palette);
+  WallAlongX(scene, "Hall South Wall", -5, -70, 70, rooms, palette);
+  WallAlongX(scene, "North Wall", 35, -70, 70, {kExits[2].doorway.x}, palette);
+  WallAlongX(scene, "South Wall", -35, -70, 70, {kExits[3].doorway.x}, palette);
+  WallAlongZ(scene, "West Wall", -70, -35, 35, {kExits[0].doorway.z}, palette);
+  WallAlongZ(scene, "East Wall", 70, -35, 35, {kExits[1].doorway.z}, palette);
+  for (float x : {-35.0f, 0.0f, 35.0f}) {
+    WallAlongZ(scene, "North Rooms Wall", x, 5, 35, {}, palette);
+    WallAlongZ(scene, "South Rooms Wall", x, -35, -5, {}, palette);
+  }
+
+  // A closed vestibule beyond every exit, 10 deep and 10 wide, holding the exit volume.
+  for (const Exit& exit : kExits) {
+    const glm::vec3 side{exit.outward.z, 0, exit.outward.x};  // across the way out
+    const glm::vec3 back = exit.doorway + 10.0f * exit.outward;
+    const std::string name = std::string(exit.name) + " Vestibule";
+    for (float s : {-5.0f, 5.0f}) {
+      const glm::vec3 centre = exit.doorway + 5.0f * exit.outward + s * side;
+      const glm::vec3 size = glm::abs(10.0f * exit.outward) + glm::vec3(kWallThickness) +
+                             glm::vec3(0, kWallHeight - kWallThickness, 0);
+      Solid(scene, name + " Side", {centre.x, 0.5f * kWallHeight, centre.z}, size, palette.wall);
+    }
+    const glm::vec3 backSize = glm::abs(10.0f * side) + glm::vec3(kWallThickness) +
+                               glm::vec3(0, kWallHeight - kWallThickness, 0);
+    Solid(scene, name + " Back", {back.x, 0.5f * kWallHeight, back.z}, backSize, palette.wall);
+  }
+}
+
+/// The player: a rigid body moved by its velocity (no gravity: the floor is flat), a solid
+/// capsule, and a trigger capsule that the exits and characters see.
+PlayerScript& BuildPlayer(eng::Scene& scene) {
+  auto& o = scene.CreateObject("Player");
+  // On the default layer: the characters' sight rays look for it there.
+  o.SetTag("Player");
+  o.transform().SetPosition(kPlayerStart);
+  auto& body = o.AddComponent<eng::RigidBody>();
+  body.SetUseGravity(false);
+  body.SetFreezeRotation(true);
+  auto& solid = o.AddComponent<eng::CapsuleCollider>();
+  solid.SetRadius(kPlayerRadius);
+  solid.SetHeight(kPlayerHeight);
+  solid.SetCenter({0, 0.5f * kPlayerHeight, 0});
+  auto& sensor = o.AddComponent<eng::CapsuleCollider>();
+  sensor.SetRadius(kPlayerRadius + 0.1f);
+  sensor.SetHeight(kPlayerHeight);
+  sensor.SetCenter({0, 0.5f * kPlayerHeight, 0});
+  sensor.SetTrigger(true);
+  auto& player = o.AddComponent<PlayerScript>();
+  player.walkSpeed = 10.0f;
+  player.runSpeed = 16.0f;
+  player.slowSpeed = 4.0f;
+  player.maxStamina = 100.0f;
+  player.staminaRate = 10.0f;
+  return player;
+}
+
+CameraScript& BuildCamera(eng::Scene& scene, PlayerScript& player) {
+  auto& o = scene.CreateObject("Main Camera");
+  o.SetTag("MainCamera");
+  // The camera is not the player's child: it places itself after the player has moved.
+  o.transform().SetPosition(kPlayerStart + glm::vec3(0, kEyeHeight, 0));
+  o.transform().SetRotation(player.transform().rotation());
+  auto& camera = o.AddComponent<eng::Camera>();
+  camera.fieldOfView = 65.0f;
+  camera.nearClipPlane = 0.05f;
+  camera.farClipPlane = 200.0f;
+  camera.clearColor = {0.05f, 0.05f, 0.07f, 1.0f};
+  o.AddComponent<eng::AudioListener>();
+  auto& cam = o.AddComponent<CameraScript>();
+  cam.player = player.gameObject();
+  cam.ps = player;
+  // A jump of the rope minigame: up at 4.5 units/s, about 0.9 s in the air.
+  cam.initVelocity = 4.5f;
+  cam.gravity = 10.0f;
+  return cam;
+}
+
+/// A stand-in for a character: a picture that faces the camera, a trigger capsule the player
+/// touches, and a navigation agent to move it. Inactive until spoop mode wakes it.
+eng::GameObject& Character(eng::Scene& scene, const std::string& name, glm::vec3 position,
+                           glm::vec4 colour) {
+  auto& o = scene.CreateObject(name);
+  o.transform().SetPosition(position);
+  auto& capsule = o.AddComponent<eng::CapsuleCollider>();
+  capsule.SetRadius(0.5f);
+  capsule.SetHeight(kCharacterHeight);
+  capsule.SetCenter({0, 0.5f * kCharacterHeight, 0});
+  capsule.SetTrigger(true);
+  auto& agent = o.AddComponent<eng::NavMeshAgent>();
+  agent.speed = 0.0f;  // stand-ins stand
+  agent.radius = 0.5f;
+  o.AddComponent<eng::AudioSource>().spatialBlend = 1.0f;
+  auto& picture = scene.CreateObject(name + " Picture");
+  picture.transform().SetParent(&o.transform(), false);
+  auto& sprite = picture.AddComponent<eng::SpriteRenderer>();
+  sprite.sprite = PlainSprite(name, colour, kCharacterHeight);
+  sprite.sprite->pivot = {0.5f, 0.0f};
+  picture.AddComponent<Billboard>();
+  o.SetActive(false);
+  return o;
+}
+
+/// The teacher's hunting: a step every `baseTime` seconds (sooner with anger), walking between
+/// steps to its wander marker, to the last noise or, once seen, to the player.
+OrbelScript& BuildTeacher(eng::Scene& scene, eng::GameObject& orbelObject, PlayerScript& player) {
+  auto& agent = *orbelObject.GetComponent<eng::NavMeshAgent>();
+  agent.acceleration = 40.0f;
+  agent.angularSpeed = 720.0f;
+  auto& orbel = orbelObject.AddComponent<OrbelScript>();
+  orbel.baseTime = 3.0f;
+  orbel.speed = 20.0f;  // about 3 units in the 10 moving physics steps of a step
+  orbel.angerRate = 1.0f;
+  orbel.mask = eng::LayerMask::kDefaultRaycastLayers;
+  orbel.player = player.transform();
+  orbel.slap = SilentClip("slap", 0.3f);
+
+  // The picture slaps at every step.
+  using Controller = eng::AnimatorController;
+  auto slapping = std::make_shared<Controller>();
+  slapping->AddParameter("slap", Controller::ParameterType::kTrigger);
+  auto still = [](const char* name, glm::vec4 colour) {
+    eng::SpriteClip clip;
+    clip.name = name;
+    auto frame = PlainSprite(name, colour, kCharacterHeight);
+    frame->pivot = {0.5f, 0.0f};
+    clip.frames.push_back(frame);
+    clip.framesPerSecond = 6.0f;
+    clip.loop = false;
+    return clip;
+  };
+  slapping->AddState("idle", still("orbel idle", {0.85f, 0.82f, 0.75f, 1}));
+  slapping->AddState("slap", still("orbel slap", {0.95f, 0.75f, 0.7f, 1}));
+  slapping->AddTransition({.to = "slap", .conditions = {Controller::Condition::Trigger("slap")}});
+  slapping->AddTransition({.from = "slap", .to = "idle", .hasExitTime = true});
+  eng::GameObject& picture = orbelObject.transform().GetChild(0)->gameObject();
+  auto& animator = picture.AddComponent<eng::Animator>();
+  animator.controller = slapping;
+  orbel.orbelAnimator = animator;
+
+  // Where it wanders: the hall first (at least half the list and one more), then rooms.
+  auto& marker = scene.CreateObject("Orbel Wander Target");
+  auto& wanderer = marker.AddComponent<AILocationSelectorScript>();
+  wanderer.newLocation.clear();
+  int n = 0;
+  for (const glm::vec3& at : kWanderLocations) {
+    auto& spot = scene.CreateObject("Wander Location " + std::to_string(++n));
+    spot.transform().SetPosition(at);
+    wanderer.newLocation.emplace_back(spot.transform());
+  }
+  orbel.wanderTarget = marker.transform();
+  orbel.wanderer = wanderer;
+  return orbel;
+}
+
+/// A box you look at: a notebook, a pickup or a machine.
+eng::GameObject& Thing(eng::Scene& scene, const std::string& name, glm::vec3 centre, glm::vec3 size,
+                       const std::shared_ptr<eng::Material>& material) {
+  auto& o = scene.CreateObject(name);
+  o.transform().SetPosition(centre);
+  auto& mesh = o.AddComponent<eng::MeshRenderer>();
+  mesh.size = size;
+  mesh.material = material;
+  o.AddComponent<eng::BoxCollider>().SetSize(size);
+  return o;
+}
+
+eng::GameObject& Pickup(eng::Scene& scene, const std::string& name, glm::vec3 centre,
+                        GameControllerScript& gc, PlayerScript& player, const Palette& palette) {
+  auto& o = Thing(scene, name, centre, glm::vec3(0.8f), palette.pickup);
+  auto& pickup = o.AddComponent<PickupScript>();
+  pickup.gc = gc;
+  pickup.player = player.transform();
+  o.AddComponent<PickupAnimationScript>();
+  return o;
+}
+
+/// The soda spray the soda item makes: tagged "BSODA", a trigger on a rigid body without
+/// gravity, which its script flies straight ahead.
+eng::GameObject& MakeSpray(eng::Scene& scene) {
+  auto& o = scene.CreateObject("BSODA Spray");
+  o.SetTag("BSODA");
+  o.SetLayer(eng::LayerMask::kIgnoreRaycastLayer);
+  auto& body = o.AddComponent<eng::RigidBody>();
+  body.SetUseGravity(false);
+  auto& box = o.AddComponent<eng::BoxCollider>();
+  box.SetSize({2, 2, 1});
+  box.SetTrigger(true);
+  auto& sprite = o.AddComponent<eng::SpriteRenderer>();
+  sprite.sprite = PlainSprite("bsoda spray", {0.4f, 0.6f, 1.0f, 0.7f}, 2.0f);
+  o.AddComponent<BsodaSparyScript>();
+  return o;
+}
+
+void BuildExit(eng::Scene& scene, int index, GameControllerScript& gc, const Palette& palette,
+               const std::shared_ptr<eng::Sprite>& map) {
+  const Exit& exit = kExits[static_cast<std::size_t>(index)];
+  const std::string name = exit.name;
+  const glm::vec3 side{exit.outward.z, 0, exit.outward.x};
+  // The gate stands 10 units up, out of the way, until spoop mode lowers it into the doorway.
+  const glm::vec3 size =
+      glm::abs(kDoorWidth * side) + glm::abs(0.6f * exit.outward) + glm::vec3(0, kWallHeight, 0);
+  auto& gate = Solid(scene, "Entrance " + name,
+                     exit.doorway + glm::vec3(0, 0.5f * kWallHeight + kGateTravel, 0), size,
+                     palette.gate, true);
+  // Its picture faces into the school.
+  auto& sign = scene.CreateObject("Entrance " + name + " Picture");
+  sign.transform().SetParent(&gate.transform(), false);
+  sign.transform().SetLocalPosition(-0.31f * exit.outward);
+  sign.transform().LookAt(sign.transform().position() + exit.outward);
+  auto& picture = sign.AddComponent<eng::SpriteRenderer>();
+  picture.sprite = PlainSprite("exit sign", {0.2f, 0.55f, 0.25f, 1.0f}, kDoorWidth);
+  auto& entrance = gate.AddComponent<EntranceScript>();
+  entrance.gc = gc;
+  entrance.map = map;
+  entrance.wall = picture;
+
+  glm::vec3 nearSize = glm::abs(kDoorWidth * side) + glm::abs(4.0f * exit.outward);
+  nearSize.y = 4.0f;
+  auto& nearExit = Volume(scene, "Near Exit " + name, exit.nearTrigger, nearSize)
+                       .AddComponent<NearExitTriggerScript>();
+  nearExit.gc = gc;
+  nearExit.es = entrance;
+
+  glm::vec3 exitSize = glm::abs(8.0f * side) + glm::abs(6.0f * exit.outward);
+  exitSize.y = 4.0f;
+  Volume(scene, "Exit " + name, exit.exitTrigger, exitSize).AddComponent<ExitTriggerScript>().gc =
+      gc;
+
+  switch (index) {
+    case 0:
+      gc.entrance_0 = entrance;
+      break;
+    case 1:
+      gc.entrance_1 = entrance;
+      break;
+    case 2:
+      gc.entrance_2 = entrance;
+      break;
+    default:
+      gc.entrance_3 = entrance;
+      break;
+  }
+}
+
+eng::AudioSource& Music(eng::Scene& scene, const std::string& name, float seconds) {
+  auto& source = scene.CreateObject(name).AddComponent<eng::AudioSource>();
+  source.clip = SilentClip(name, seconds);
+  source.loop = true;
+  source.volume = 0.6f;
+  return source;
+}
+
+void BuildSandbox(eng::Scene& scene) {
+  eng::RenderSettings& mood = scene.engine().render().settings();
+  mood = eng::RenderSettings{};
+  mood.fogStart = 10.0f;
+  mood.fogEnd = 90.0f;
+
+  // The registry and the input names come first, so whatever wakes after finds them.
+  auto& registry = scene.CreateObject("DataBase").AddComponent<DataBase>();
+  auto& input = scene.CreateObject("InputManager").AddComponent<InputManager>();
+  input.axes = {"Horizontal", "Vertical", "Mouse X"};
+  input.buttons = {"Run", "Look Behind", "Jump", "Action", "Use", "Pause", "Quit"};
+
+  const Palette palette;
+  BuildRooms(scene, palette);
+  scene.CreateObject("Navigation").AddComponent<eng::NavMeshSurface>();
+
+  PlayerScript& player = BuildPlayer(scene);
+  CameraScript& cam = BuildCamera(scene, player);
+
+  // The controller, its sounds and its music.
+  auto& controllerObject = scene.CreateObject("GameController");
+  controllerObject.AddComponent<eng::AudioSource>();
+  auto& gc = controllerObject.AddComponent<GameControllerScript>();
+  gc.player = player;
+  gc.playerTransform = player.transform();
+  gc.cameraTransform = cam.transform();
+  gc.schoolMusic = Music(scene, "School Music", 8.0f);
+  gc.learnMusic = Music(scene, "Learn Music", 8.0f);
+  gc.aud_Prize = SilentClip("aud_Prize", 2.0f);
+  gc.aud_AllNotebooks = SilentClip("aud_AllNotebooks", 2.0f);
+  gc.aud_buzz = SilentClip("aud_buzz", 0.5f);
+  gc.aud_Hang = SilentClip("aud_Hang", 1.5f);
+  gc.aud_MachineStart = SilentClip("aud_MachineStart", 2.0f);
+  gc.aud_MachineRev = SilentClip("aud_MachineRev", 1.5f);
+  gc.aud_MachineLoop = SilentClip("aud_MachineLoop", 2.0f);
+  gc.aud_Switch = SilentClip("aud_Switch", 0.8f);
+  const std::array<glm::vec4, 8> iconColours{{{0.2f, 0.2f, 0.2f, 0.5f},
+                                              {0.9f, 0.6f, 0.1f, 1},
+                                              {0.95f, 0.9f, 0.2f, 1},
+                                              {0.7f, 0.7f, 0.75f, 1},
+                                              {0.15f, 0.3f, 0.85f, 1},
+                                              {0.75f, 0.75f, 0.7f, 1},
+                                              {0.4f, 0.2f, 0.5f, 1},
+                                              {0.9f, 0.3f, 0.3f, 1}}};
+  for (std::size_t i = 0; i < iconColours.size(); ++i)
+    gc.itemTextures[i] = PlainTexture("item" + std::to_string(i), iconColours[i]);
+  gc.bsodaSpray = MakeSpray;
+
+  BuildHud(scene, gc, player.staminaBar, player.jumpRopeScreen);
+  player.gc = gc;
+  scene.CreateObject("Desktop Controls").AddComponent<SandboxControls>().gc = gc;
+
+  // The friendly teacher of the tutorial, beside the start.
+  auto& tutor = scene.CreateObject("OrbelTutor");
+  tutor.transform().SetPosition({-4.0f, 0.0f, 3.5f});
+  auto& tutorPicture = tutor.AddComponent<eng::SpriteRenderer>();
+  tutorPicture.sprite = PlainSprite("orbel tutor", {0.85f, 0.82f, 0.75f, 1}, kCharacterHeight);
+  tutorPicture.sprite->pivot = {0.5f, 0.0f};
+  gc.orbelTutor = tutor;
+  gc.tutorOrbel = tutor.AddComponent<eng::AudioSource>();
+
+  // The cast, waiting in the storage room until spoop mode.
+  const glm::vec3 storage = kStorageCentre;
+  eng::GameObject& orbelObject =
+      Character(scene, "Orbel", storage + glm::vec3(7.5f, 0, -5), {0.85f, 0.82f, 0.75f, 1});
+  OrbelScript& orbel = BuildTeacher(scene, orbelObject, player);
+  gc.orbel = orbelObject;
+  gc.orbelScrpt = orbel;
+  player.orbel = orbel;
+  cam.orbel = orbelObject.transform();
+  gc.principal =
+      Character(scene, "Principal", storage + glm::vec3(-7.5f, 0, -5), {0.3f, 0.3f, 0.6f, 1});
+  gc.crafters =
+      Character(scene, "Crafters", storage + glm::vec3(-2.5f, 0, 5), {0.6f, 0.45f, 0.3f, 1});
+  eng::GameObject& playtimeObject =
+      Character(scene, "Playtime", storage + glm::vec3(12.5f, 0, 5), {0.95f, 0.5f, 0.7f, 1});
+  player.playtime = playtimeObject.AddComponent<PlaytimeScript>();
+  gc.playtime = playtimeObject;
+  eng::GameObject& sweep =
+      Character(scene, "Gotta Sweep", storage + glm::vec3(-12.5f, 0, -10), {0.2f, 0.6f, 0.3f, 1});
+  player.gottaSweep = sweep.GetComponent<eng::NavMeshAgent>();
+  gc.gottaSweep = sweep;
+  gc.bully = Character(scene, "Bully", storage + glm::vec3(2.5f, 0, -10), {0.8f, 0.5f, 0.2f, 1});
+
+  // The quiz screen and the registry's entries.
+  MathGameScript& quiz = BuildQuizScreen(scene);
+  quiz.gc = gc;
+  quiz.orbelScript = orbel;
+  registry.gameController = gc;
+  registry.orbel = orbel;
+  registry.player = player;
+  registry.cam = cam;
+  registry.mathGame = quiz;
+
+  // Notebooks, pickups and the machines.
+  for (const glm::vec3& at : kNotebooks) {
+    auto& notebook = Thing(scene, "Notebook", at, {1.0f, 1.0f, 1.0f}, palette.notebook)
+                         .AddComponent<NotebookScript>();
+    notebook.openingDistance = kOpeningDistance;
+    notebook.gc = gc;
+    notebook.player = player.transform();
+    notebook.learningGame = quiz.gameObject();
+  }
+  auto& quarter = Pickup(scene, "Pickup_Quarter", kQuarter, gc, player, palette);
+  quarter.SetActive(false);  // the first notebook's prize
+  gc.quarter = quarter;
+  Pickup(scene, "Pickup_BSODA", kBsoda, gc, player, palette);
+  Pickup(scene, "Pickup_EnergyFlavoredZestyBar", kZestyBar, gc, player, palette);
+  Pickup(scene, "Pickup_YellowDoorLock", kDoorLock, gc, player, palette);
+  Pickup(scene, "Pickup_Key", kKeys, gc, player, palette);
+  Pickup(scene, "Pickup_Tape", kTape, gc, player, palette);
+  Thing(scene, "BSODAMachine", kBsodaMachine, {2.0f, 3.0f, 1.2f}, palette.bsodaMachine);
+  Thing(scene, "ZestyMachine", kZestyMachine, {2.0f, 3.0f, 1.2f}, palette.zestyMachine);
+  for (const auto& [name, at] :
+       {std::pair{"PayPhone", kPayPhone}, std::pair{"TapePlayer", kTapePlayer}}) {
+    auto& device = Thing(scene, name, at, {1.2f, 1.6f, 1.2f}, palette.device);
+    device.AddComponent<eng::AudioSource>().clip = SilentClip(std::string(name) + " sound", 30.0f);
+    auto& face = scene.CreateObject(std::string(name) + " Picture");
+    face.transform().SetParent(&device.transform(), false);
+    face.transform().SetLocalPosition({0, 0, at.z > 0 ? -0.61f : 0.61f});  // towards the room
+    auto& picture = face.AddComponent<eng::SpriteRenderer>();
+    picture.sprite = PlainSprite(std::string(name) + " open", {0.3f, 0.7f, 0.9f, 1}, 1.0f);
+    auto& tape = device.AddComponent<TapePlayerScript>();
+    tape.sprite = picture;
+    tape.closedSprite = PlainSprite(std::string(name) + " closed", {0.4f, 0.4f, 0.4f, 1}, 1.0f);
+  }
+
+  // The exits and the faculty room.
+  const auto map = PlainSprite("map", {0.9f, 0.9f, 0.8f, 1.0f}, kDoorWidth);
+  for (int i = 0; i < 4; ++i)
+    BuildExit(scene, i, gc, palette, map);
+  Volume(scene, "Faculty Room", kFacultyCentre, kFacultySize)
+      .AddComponent<FacultyTriggerScript>()
+      .ps = player;
+}
+
+/// A scene of one centred label, for screens that come later.
+void BuildPlaceholder(eng::Scene& scene, const std::string& title) {
+  eng::GameObject& root = sandbox::CanvasRoot(scene, "Canvas", 0);
+  sandbox::UiText(scene, root, title, {0.5f, 0.5f}, {0, 0}, {800, 120}, title, 64).alignment =
+      eng::TextAnchor::kMiddleCenter;
+}
+
+}  // namespace
+
+void RegisterSandbox(eng::SceneManager& scenes) {
+  scenes.Register(kSandboxScene, BuildSandbox);
+  for (const char* name : {kResultsScene, kMainMenuScene}) {
+    if (scenes.IndexOf(name) < 0)
+      scenes.Register(
+          name, [title = std::string(name)](eng::Scene& scene) { BuildPlaceholder(scene, title); });
+  }
+}
+
+}  // namespace orbel

@@ -1,0 +1,63 @@
+#pragma once
+
+// Pieces of the sandbox scene builder, shared between its source files; not for game code.
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+
+namespace eng {
+class AudioClip;
+class Button;
+class GameObject;
+class InputField;
+class Material;
+class RawImage;
+class RectTransform;
+class Scene;
+class Slider;
+class Text;
+class Texture;
+struct Sprite;
+}  // namespace eng
+
+namespace orbel {
+class GameControllerScript;
+class MathGameScript;
+}  // namespace orbel
+
+namespace orbel::sandbox {
+
+// Assets made in code: silent clips and plain pictures.
+
+/// A silent mono clip of `seconds`.
+std::shared_ptr<eng::AudioClip> SilentClip(const std::string& name, float seconds);
+/// A one-colour square picture.
+std::shared_ptr<eng::Texture> PlainTexture(const std::string& name, glm::vec4 colour);
+/// A one-colour material for boxes.
+std::shared_ptr<eng::Material> PlainMaterial(const std::string& name, glm::vec4 colour);
+/// A one-colour picture of `size` world units.
+std::shared_ptr<eng::Sprite> PlainSprite(const std::string& name, glm::vec4 colour, float size);
+
+// User-interface pieces.
+
+/// A child rectangle of `parent`, anchored at `anchor` with its pivot there too.
+eng::GameObject& UiObject(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
+                          glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+eng::Text& UiText(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
+                  glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const std::string& text,
+                  int fontSize);
+/// A full-screen canvas root.
+eng::GameObject& CanvasRoot(eng::Scene& scene, const std::string& name, int sortingOrder);
+
+/// The HUD that the controller drives; fills in the controller's labels and images.
+void BuildHud(eng::Scene& scene, GameControllerScript& gc, eng::Ref<eng::Slider>& staminaBar,
+              eng::Ref<eng::GameObject>& jumpRopeScreen);
+
+/// The quiz screen: an inactive canvas carrying the quiz, its voice clips and its controls.
+MathGameScript& BuildQuizScreen(eng::Scene& scene);
+
+}  // namespace orbel::sandbox
