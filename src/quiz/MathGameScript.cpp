@@ -18,6 +18,7 @@
 #include "engine/render/Animator.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/DataBase.h"
 #include "game/GameControllerScript.h"
@@ -87,8 +88,12 @@ void MathGameScript::OnEnable() {
   QueueAudio(orbel_howto);
   NewProblem();
   // Once the school has turned, the teacher's picture is no longer seen in quizzes.
-  if (InSpoopMode() && orbelFeedTransform)
+  if (InSpoopMode() && orbelFeedTransform) {
     orbelFeedTransform->SetPosition(kOutOfSight);
+    // On a screen canvas the picture's placement is in pixels: off the screen's lower left.
+    if (auto* rect = orbelFeedTransform->gameObject().GetComponent<eng::RectTransform>())
+      rect->SetPosition(glm::vec2(kOutOfSight));
+  }
 }
 
 void MathGameScript::Update() {

@@ -45,9 +45,11 @@ struct ScriptValue {
   std::string text;
 };
 
-/// What an `expect` reads: a component field, an object's active flag or the scene's name.
+/// What an `expect` reads: a component field, an object's active flag, the scene's name or the
+/// game clock (`time.timeScale`, `time.time`, `time.unscaledTime`, `time.frameCount`; the name
+/// is in `field`).
 struct Expectation {
-  enum class Subject { kField, kActive, kScene };
+  enum class Subject { kField, kActive, kScene, kTime };
   Subject subject = Subject::kField;
   std::string object;
   std::string component;

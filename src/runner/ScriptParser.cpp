@@ -334,14 +334,18 @@ class LineParser {
     const bool ordered = e.op != CompareOp::kEqual && e.op != CompareOp::kNotEqual;
     if (ordered && e.value.kind != ScriptValue::Kind::kNumber)
       throw LineError(fmt::format("{} compares numbers only", e.opText));
-    if (e.subject != Expectation::Subject::kField &&
+    const bool numeric =
+        e.subject == Expectation::Subject::kField || e.subject == Expectation::Subject::kTime;
+    if (e.subject == Expectation::Subject::kTime && e.value.kind != ScriptValue::Kind::kNumber)
+      throw LineError("the clock is compared with a number");
+    if (!numeric &&
         e.value.kind != (e.subject == Expectation::Subject::kScene ? ScriptValue::Kind::kString
                                                                    : ScriptValue::Kind::kBool)) {
       throw LineError(e.subject == Expectation::Subject::kScene
                           ? "the scene is compared with a \"quoted name\""
                           : "active is compared with true or false");
     }
-    if (e.subject != Expectation::Subject::kField && ordered)
+    if (!numeric && ordered)
       throw LineError(fmt::format("{} compares numbers only", e.opText));
     return e;
   }
@@ -350,6 +354,17 @@ class LineParser {
   static void ParseSubject(std::string_view left, Expectation& e) {
     if (left == "scene") {
       e.subject = Expectation::Subject::kScene;
+      return;
+    }
+    if (left.starts_with("time.")) {
+      e.subject = Expectation::Subject::kTime;
+      e.field = std::string(left.substr(5));
+      if (e.field != "timeScale" && e.field != "time" && e.field != "unscaledTime" &&
+          e.field != "frameCount") {
+        throw LineError(fmt::format(
+            "expected time.timeScale, time.time, time.unscaledTime or time.frameCount, not {}",
+            left));
+      }
       return;
     }
     std::string_view rest;

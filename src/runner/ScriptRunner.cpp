@@ -366,6 +366,16 @@ void ScriptRunner::Check(const Expectation& e) {
   nlohmann::ordered_json actual;
   if (e.subject == Subject::kScene) {
     actual = engine_.activeScene().name();
+  } else if (e.subject == Subject::kTime) {
+    const eng::Time& time = engine_.time();
+    if (e.field == "timeScale")
+      actual = time.timeScale();
+    else if (e.field == "time")
+      actual = time.time();
+    else if (e.field == "unscaledTime")
+      actual = time.unscaledTime();
+    else
+      actual = time.frameCount();
   } else if (e.subject == Subject::kActive) {
     actual = Object(e.object).activeInHierarchy();
   } else {

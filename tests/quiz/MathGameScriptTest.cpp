@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/LogCapture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "quiz/QuizFixture.h"
 
 namespace orbel::test {
@@ -335,6 +337,23 @@ TEST_P(MathGameFirstWrong, StartsSpoopModeAngersByTheProblemNumberAndSilencesThe
 }
 
 INSTANTIATE_TEST_SUITE_P(ProblemNumber, MathGameFirstWrong, ::testing::Values(1, 2, 3));
+
+TEST(MathGameSpoopPicture, AScreenPictureLeavesTheScreen) {
+  QuizSchool s;
+  eng::GameObject& canvas = s.engine.CreateObject("QuizCanvas");
+  canvas.AddComponent<eng::Canvas>();
+  canvas.AddComponent<eng::RectTransform>();
+  s.feedObject->transform().SetParent(&canvas.transform());
+  auto& rect = s.feedObject->AddComponent<eng::RectTransform>();
+  s.Open(1);
+  s.Answer("wrong");
+  s.quiz->SetActive(false);
+  s.Open(2);
+  // A picture on a screen canvas is placed in pixels: it ends wholly below and left of the screen.
+  const eng::Rect shown = rect.worldRect();
+  EXPECT_LT(shown.max().x, 0.0f);
+  EXPECT_LT(shown.max().y, 0.0f);
+}
 
 TEST(MathGameWrong, EveryWrongAnswerAngersAgainButSpoopModeStartsOnce) {
   eng::test::LogCapture log;

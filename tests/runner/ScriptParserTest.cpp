@@ -116,6 +116,9 @@ TEST(ScriptParserTest, Expectations) {
        CompareOp::kEqual, K::kNull},
       {"expect Gate.active == false", S::kActive, "Gate", "", "", CompareOp::kEqual, K::kBool},
       {"expect scene == \"Results\"", S::kScene, "", "", "", CompareOp::kEqual, K::kString},
+      {"expect time.timeScale == 0", S::kTime, "", "", "timeScale", CompareOp::kEqual, K::kNumber},
+      {"expect time.unscaledTime >= 2", S::kTime, "", "", "unscaledTime", CompareOp::kGreaterEqual,
+       K::kNumber},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -164,6 +167,8 @@ TEST(ScriptParserTest, BadLinesNameTheirLine) {
       {"expect Player.active == 1", "active is compared with true or false"},
       {"expect scene == Results", "\"quoted string\""},
       {"expect scene == 3", "the scene is compared with a \"quoted name\""},
+      {"expect time.speed == 1", "expected time.timeScale, time.time, time.unscaledTime or"},
+      {"expect time.timeScale == true", "the clock is compared with a number"},
       {"submit now", "unexpected \"now\""},
       {"quit 0", "unexpected \"0\""},
   };

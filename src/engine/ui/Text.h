@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Inspect.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {
@@ -22,9 +23,15 @@ enum class TextAnchor {
 enum class FontStyle { kNormal, kBold, kItalic, kBoldAndItalic };
 
 /// A text label. Long lines wrap at the rectangle's width; `color` is the text colour.
-class Text : public Graphic {
+class Text : public Graphic, public Inspectable {
  public:
   Text() { color = {0.196f, 0.196f, 0.196f, 1.0f}; }
+
+  /// Lists `text` and `fontSize`, so scripts can read what a label shows.
+  void Inspect(FieldSink& sink) const override {
+    sink.Field("text", text);
+    sink.Field("fontSize", fontSize);
+  }
 
   /// UTF-8; "\n" starts a new line.
   std::string text;
