@@ -16,54 +16,29 @@ void AudioQueueScript::Start() {
 }
 
 void AudioQueueScript::Update() {
-  if (audioDevice && !audioDevice->isPlaying() && audioInQueue > 0)
+  if (audioDevice && !audioDevice->isPlaying() && !audioQueue.empty())
     PlayQueue();
 }
 
 void AudioQueueScript::QueueAudio(std::shared_ptr<eng::AudioClip> sound) {
-  if (audioInQueue >= kCapacity) {
-    eng::log::Warning("{}: voice queue full ({} clips), dropping {}", gameObject().name(),
-                      kCapacity, InspectAsset(sound));
-    return;
-  }
-  audioQueue[static_cast<std::size_t>(audioInQueue)] = std::move(sound);
-  ++audioInQueue;
+  audioQueue.Push(std::move(sound), gameObject().name());
 }
 
 void AudioQueueScript::PlayQueue() {
-  if (audioInQueue <= 0)
-    return;
-  if (audioDevice)
-    audioDevice->PlayOneShot(audioQueue[0]);
-  UnqueueAudio();
+  audioQueue.PlayFront(audioDevice.get());
 }
 
 void AudioQueueScript::UnqueueAudio() {
-  if (audioInQueue <= 0)
-    return;
-  for (int i = 1; i < audioInQueue; ++i)
-    audioQueue[static_cast<std::size_t>(i - 1)] = audioQueue[static_cast<std::size_t>(i)];
-  --audioInQueue;
-  // The vacated slot would otherwise keep its clip alive.
-  audioQueue[static_cast<std::size_t>(audioInQueue)].reset();
+  audioQueue.PopFront();
 }
 
 void AudioQueueScript::ClearAudioQueue() {
-  audioInQueue = 0;
-}
-
-std::shared_ptr<eng::AudioClip> AudioQueueScript::queuedClipForTest(int index) const {
-  if (index < 0 || index >= audioInQueue)
-    return nullptr;
-  return audioQueue[static_cast<std::size_t>(index)];
+  audioQueue.Clear();
 }
 
 void AudioQueueScript::Inspect(eng::FieldSink& sink) const {
   sink.Reference("audioDevice", InspectTarget(audioDevice));
-  sink.Field("audioInQueue", audioInQueue);
-  for (int i = 0; i < audioInQueue; ++i)
-    sink.Field("audioQueue[" + std::to_string(i) + "]",
-               InspectAsset(audioQueue[static_cast<std::size_t>(i)]));
+  audioQueue.Inspect(sink);
 }
 
 }  // namespace orbel

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "characters/ClipQueue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Inspect.h"
 #include "engine/core/Ref.h"
@@ -31,9 +32,11 @@ class AudioQueueScript : public eng::Component, public eng::Inspectable {
   void ClearAudioQueue();
 
   // Read-only views of the private state, for tests and tools.
-  int audioInQueueForTest() const { return audioInQueue; }
+  int audioInQueueForTest() const { return audioQueue.size(); }
   /// The waiting clip at `index` (0 is the oldest), or null past the end of the queue.
-  std::shared_ptr<eng::AudioClip> queuedClipForTest(int index) const;
+  std::shared_ptr<eng::AudioClip> queuedClipForTest(int index) const {
+    return audioQueue.at(index);
+  }
   eng::AudioSource* audioDeviceForTest() const { return audioDevice.get(); }
 
   void Inspect(eng::FieldSink& sink) const override;
@@ -44,8 +47,7 @@ class AudioQueueScript : public eng::Component, public eng::Inspectable {
 
  private:
   eng::Ref<eng::AudioSource> audioDevice;
-  int audioInQueue = 0;
-  std::array<std::shared_ptr<eng::AudioClip>, kCapacity> audioQueue;
+  ClipQueue audioQueue{kCapacity};
 };
 
 }  // namespace orbel

@@ -103,7 +103,7 @@ void MathGameScript::Update() {
     if (orbelFeed)
       orbelFeed->SetBool("talking", true);
   } else {
-    if (orbelAudio && audioInQueue > 0 && !InSpoopMode())
+    if (orbelAudio && !audioQueue.empty() && !InSpoopMode())
       PlayQueue();
     if (orbelFeed)
       orbelFeed->SetBool("talking", false);
@@ -231,7 +231,7 @@ void MathGameScript::CheckAnswer() {
       mark->texture = correct;
     if (orbelAudio)
       orbelAudio->Stop();
-    audioInQueue = 0;
+    audioQueue.Clear();
     QueueAudio(orbel_praises[static_cast<std::size_t>(engine().random().PickIndex(0.0f, 4.0f))]);
   } else {
     if (mark)
@@ -246,7 +246,7 @@ void MathGameScript::CheckAnswer() {
     OfferInterstitial();
     if (orbelScript)
       orbelScript->GetAngry(static_cast<float>(problem));
-    audioInQueue = 0;
+    audioQueue.Clear();
     if (orbelAudio)
       orbelAudio->Stop();
   }
@@ -287,40 +287,19 @@ bool MathGameScript::InSpoopMode() const {
 }
 
 void MathGameScript::QueueAudio(std::shared_ptr<eng::AudioClip> clip) {
-  if (audioInQueue >= kQueueCapacity) {
-    eng::log::Warning("{}: voice queue full ({} clips), dropping {}", gameObject().name(),
-                      kQueueCapacity, InspectAsset(clip));
-    return;
-  }
-  audioQueue[static_cast<std::size_t>(audioInQueue)] = std::move(clip);
-  ++audioInQueue;
+  audioQueue.Push(std::move(clip), gameObject().name());
 }
 
 void MathGameScript::PlayQueue() {
-  if (audioInQueue <= 0)
-    return;
-  if (orbelAudio)
-    orbelAudio->PlayOneShot(audioQueue[0]);
-  UnqueueAudio();
+  audioQueue.PlayFront(orbelAudio.get());
 }
 
 void MathGameScript::UnqueueAudio() {
-  if (audioInQueue <= 0)
-    return;
-  for (int i = 1; i < audioInQueue; ++i)
-    audioQueue[static_cast<std::size_t>(i - 1)] = audioQueue[static_cast<std::size_t>(i)];
-  --audioInQueue;
-  audioQueue[static_cast<std::size_t>(audioInQueue)].reset();
+  audioQueue.PopFront();
 }
 
 void MathGameScript::ClearAudioQueue() {
-  audioInQueue = 0;
-}
-
-std::shared_ptr<eng::AudioClip> MathGameScript::queuedClipForTest(int index) const {
-  if (index < 0 || index >= audioInQueue)
-    return nullptr;
-  return audioQueue[static_cast<std::size_t>(index)];
+  audioQueue.Clear();
 }
 
 void MathGameScript::Inspect(eng::FieldSink& sink) const {
@@ -353,7 +332,7 @@ void MathGameScript::Inspect(eng::FieldSink& sink) const {
     sink.Field("orbel_problems[" + std::to_string(i) + "]", InspectAsset(orbel_problems[i]));
   sink.Field("endDelay", endDelay);
   sink.Field("problem", problem);
-  sink.Field("audioInQueue", audioInQueue);
+  sink.Field("audioInQueue", audioQueue.size());
   sink.Field("num1", num1);
   sink.Field("num2", num2);
   sink.Field("num3", num3);
@@ -363,9 +342,8 @@ void MathGameScript::Inspect(eng::FieldSink& sink) const {
     sink.Field("hintText[" + std::to_string(i) + "]", hintText[i]);
   sink.Field("questionInProgress", questionInProgress);
   sink.Field("impossibleMode", impossibleMode);
-  for (int i = 0; i < audioInQueue; ++i)
-    sink.Field("audioQueue[" + std::to_string(i) + "]",
-               InspectAsset(audioQueue[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < audioQueue.size(); ++i)
+    sink.Field("audioQueue[" + std::to_string(i) + "]", InspectAsset(audioQueue.at(i)));
   sink.Reference("orbelAudio", InspectTarget(orbelAudio));
 }
 

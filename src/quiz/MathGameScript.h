@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "characters/ClipQueue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Inspect.h"
 #include "engine/core/Ref.h"
@@ -89,9 +90,11 @@ class MathGameScript : public eng::Component, public eng::Inspectable {
   /// [seconds]
   float endDelayForTest() const { return endDelay; }
   int problemForTest() const { return problem; }
-  int audioInQueueForTest() const { return audioInQueue; }
+  int audioInQueueForTest() const { return audioQueue.size(); }
   /// The waiting clip at `index` (0 is the oldest), or null past the end of the queue.
-  std::shared_ptr<eng::AudioClip> queuedClipForTest(int index) const;
+  std::shared_ptr<eng::AudioClip> queuedClipForTest(int index) const {
+    return audioQueue.at(index);
+  }
   float num1ForTest() const { return num1; }
   float num2ForTest() const { return num2; }
   float num3ForTest() const { return num3; }
@@ -125,7 +128,6 @@ class MathGameScript : public eng::Component, public eng::Inspectable {
   float endDelay = 0.0f;
   /// 1 to 3 while posing; 4 once all are answered; 0 before the first.
   int problem = 0;
-  int audioInQueue = 0;
   float num1 = 0.0f;
   float num2 = 0.0f;
   float num3 = 0.0f;
@@ -135,7 +137,7 @@ class MathGameScript : public eng::Component, public eng::Inspectable {
                                       "I HEAR EVERY DOOR YOU OPEN"};
   bool questionInProgress = false;
   bool impossibleMode = false;
-  std::array<std::shared_ptr<eng::AudioClip>, kQueueCapacity> audioQueue;
+  ClipQueue audioQueue{kQueueCapacity};
   eng::Ref<eng::AudioSource> orbelAudio;
   /// Frame of the last answer taken; a second press in that frame belongs to the same answer.
   long long answeredFrame = -1;
