@@ -119,6 +119,13 @@ std::optional<std::vector<std::uint8_t>> Storage::ReadBytes(std::string_view pat
   const auto full = Resolve(path);
   if (!full)
     return std::nullopt;
+  std::error_code kindError;
+  if (std::filesystem::is_directory(*full, kindError)) {
+    // An ifstream opens a folder and then throws on the first read.
+    Fail("cannot read '" + full->string() + "': it is a folder");
+    log::Warning("Storage: {}", lastError_);
+    return std::nullopt;
+  }
   std::ifstream in(*full, std::ios::binary);
   if (!in) {
     const int error = errno;

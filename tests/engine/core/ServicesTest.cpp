@@ -175,6 +175,8 @@ TEST_F(StorageTest, RoundTripsTextAndBytesAndMakesTheFolderOnFirstWrite) {
   EXPECT_TRUE(storage.CreateFolder("/Files"));
   EXPECT_TRUE(fs::is_directory(fs::path(dataDir) / "Files"));
   EXPECT_TRUE(storage.CreateFolder("/Files")) << "an existing folder is fine";
+  EXPECT_FALSE(storage.ReadText("Files").has_value()) << "a folder reads as no file";
+  EXPECT_NE(storage.lastError().find("it is a folder"), std::string::npos) << storage.lastError();
 }
 
 TEST_F(StorageTest, LeadingSlashAndFullDataPathsStayInTheDataFolder) {
