@@ -121,6 +121,10 @@ class GameControllerScript : public eng::Component, public eng::Inspectable {
   void ResetItem();
   void LoseItem(int id);
 
+  /// Whether the game is paused or a quiz is open, for the desktop controls and tools.
+  bool isGamePaused() const { return gamePaused; }
+  bool isLearningActive() const { return learningActive; }
+
   // Read-only views of the private state, for tests and tools.
   bool gamePausedForTest() const { return gamePaused; }
   bool learningActiveForTest() const { return learningActive; }
