@@ -1,7 +1,5 @@
 #pragma once
 
-#include <stdlib.h>  // mkdtemp
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "support/TempDir.h"
 
 namespace orbel::test {
 
@@ -60,26 +59,10 @@ class AdsWorld {
     return count;
   }
 
-  const std::string& dataDir() const { return dir_.path(); }
+  std::string dataDir() const { return dir_.path().string(); }
 
  private:
-  class TempDir {
-   public:
-    TempDir() {
-      std::string pattern = (std::filesystem::temp_directory_path() / "orbel-ads-XXXXXX").string();
-      path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~TempDir() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-   private:
-    std::string path_;
-  };
+  using TempDir = eng::test::TempDir;
 
   static eng::EngineConfig Config(const TempDir& dir, unsigned seed) {
     eng::EngineConfig cfg;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/ExitTriggerScript.h"

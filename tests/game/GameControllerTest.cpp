@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Devices.h"
-#include "engine/render/LogCapture.h"
+#include "support/LogCapture.h"
 #include "game/SchoolFixture.h"
 
 namespace orbel::test {

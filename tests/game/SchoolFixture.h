@@ -1,7 +1,5 @@
 #pragma once
 
-#include <stdlib.h>  // mkdtemp
-
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -33,27 +31,11 @@
 #include "input/InputManager.h"
 #include "player/CameraScript.h"
 #include "player/PlayerScript.h"
+#include "support/TempDir.h"
 
 namespace orbel::test {
 
-/// A scratch folder for the engine's preferences and files, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orbel-game-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using TempDir = eng::test::TempDir;
 
 /// A silent clip of `seconds`.
 inline std::shared_ptr<eng::AudioClip> Clip(const std::string& name, float seconds) {

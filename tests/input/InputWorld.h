@@ -1,7 +1,5 @@
 #pragma once
 
-#include <stdlib.h>  // mkdtemp
-
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "input/InputManager.h"
+#include "support/TempDir.h"
 
 namespace orbel::test {
 
@@ -36,24 +35,7 @@ class InputWorld {
   }
 
  private:
-  class TempDir {
-   public:
-    TempDir() {
-      std::string pattern =
-          (std::filesystem::temp_directory_path() / "orbel-input-XXXXXX").string();
-      path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~TempDir() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-   private:
-    std::string path_;
-  };
+  using TempDir = eng::test::TempDir;
 
   static eng::EngineConfig Config(const TempDir& dir) {
     eng::EngineConfig cfg;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <stdlib.h>  // mkdtemp
-
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,27 +22,11 @@
 #include "player/CameraScript.h"
 #include "player/FacultyTriggerScript.h"
 #include "player/PlayerScript.h"
+#include "support/TempDir.h"
 
 namespace orbel::test {
 
-/// A scratch folder for the engine's preferences, removed afterwards.
-class PlayerTempDir {
- public:
-  PlayerTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orbel-player-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-  }
-  ~PlayerTempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  PlayerTempDir(const PlayerTempDir&) = delete;
-  PlayerTempDir& operator=(const PlayerTempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using PlayerTempDir = eng::test::TempDir;
 
 /// The player and what it touches, wired the way the school scene wires them, with everything
 /// the player does not own kept still (the characters' and the door's own scripts are disabled;

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "quiz/QuizFixture.h"

@@ -1,4 +1,3 @@
-#include <stdlib.h>  // mkdtemp
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +26,7 @@
 #include "player/PlayerScript.h"
 #include "runner/ScriptParser.h"
 #include "runner/ScriptRunner.h"
+#include "support/TempDir.h"
 
 namespace orbel {
 namespace {
@@ -178,24 +178,7 @@ class ScriptRunnerTest : public ::testing::Test {
   eng::GameObject& Object(const char* name) { return *ScriptRunner::FindObject(engine, name); }
 
  private:
-  class TempDir {
-   public:
-    TempDir() {
-      std::string pattern =
-          (std::filesystem::temp_directory_path() / "orbel-runner-XXXXXX").string();
-      path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~TempDir() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-   private:
-    std::string path_;
-  };
+  using TempDir = eng::test::TempDir;
 
   static eng::EngineConfig Config(const TempDir& dir) {
     eng::EngineConfig config;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <stdlib.h>  // mkdtemp
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -14,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/ostream_sink.h>
-
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace eng::test {
 
@@ -141,32 +139,7 @@ inline Bytes SilentWav(int frames, std::uint32_t rate = 8000) {
 // ---------------------------------------------------------------------------------------------
 // Files and folders.
 
-/// A fresh folder that is removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orbel-audio-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path Write(const std::string& name, const Bytes& bytes) const {
-    const std::filesystem::path file = path_ / name;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return file;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = eng::test::TempDir;
 
 /// tests/data: from ORBEL_TEST_DATA under ctest, else found next to this file.
 inline std::filesystem::path TestDataDir() {
@@ -189,31 +162,5 @@ inline std::shared_ptr<AudioClip> SilentClip(float seconds, const std::string& n
   return AudioClip::FromSamples(
       name, std::vector<float>(static_cast<size_t>(seconds * kRate + 0.5f)), 1, kRate);
 }
-
-/// Collects what the engine log prints while it lives.
-class LogCapture {
- public:
-  LogCapture() : sink_(std::make_shared<spdlog::sinks::ostream_sink_st>(lines_)) {
-    sink_->set_pattern("[%l] %v");
-    log::detail::Logger().sinks().push_back(sink_);
-  }
-  ~LogCapture() { std::erase(log::detail::Logger().sinks(), sink_); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::string text() const { return lines_.str(); }
-  /// Number of lines that contain `needle`.
-  int Count(const std::string& needle) const {
-    std::istringstream in(lines_.str());
-    int n = 0;
-    for (std::string line; std::getline(in, line);)
-      n += line.find(needle) != std::string::npos;
-    return n;
-  }
-
- private:
-  std::ostringstream lines_;
-  std::shared_ptr<spdlog::sinks::ostream_sink_st> sink_;
-};
 
 }  // namespace eng::test

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Storage.h"
+#include "support/LogCapture.h"
 
 namespace eng {
 namespace {
@@ -26,23 +26,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-/// Collects the log lines written while it lives.
-class LogCapture {
- public:
-  LogCapture() : sink_(std::make_shared<spdlog::sinks::ostream_sink_st>(lines_)) {
-    sink_->set_pattern("[%l] %v");
-    log::detail::Logger().sinks().push_back(sink_);
-  }
-  ~LogCapture() {
-    auto& sinks = log::detail::Logger().sinks();
-    std::erase(sinks, sink_);
-  }
-  std::string text() const { return lines_.str(); }
-
- private:
-  std::ostringstream lines_;
-  std::shared_ptr<spdlog::sinks::ostream_sink_st> sink_;
-};
+using test::LogCapture;
 
 /// A fresh folder per test; `dataDir` inside it does not exist until something is written.
 class TempDirTest : public ::testing::Test {

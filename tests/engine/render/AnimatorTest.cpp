@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
-#include "engine/render/LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace eng {

@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/BuiltInImageDecoder.h"
-#include "engine/render/LogCapture.h"
+#include "support/LogCapture.h"
 #include "engine/render/RenderSystem.h"
 
 namespace eng {
