@@ -9,6 +9,7 @@
 #include "characters/Billboard.h"
 #include "characters/OrbelScript.h"
 #include "characters/PlaytimeScript.h"
+#include "doors/DoorScript.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -29,6 +30,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/BsodaEffectScript.h"
 #include "game/BsodaSparyScript.h"
 #include "game/DataBase.h"
 #include "game/EntranceScript.h"
@@ -44,9 +46,9 @@
 #include "player/FacultyTriggerScript.h"
 #include "player/PlayerScript.h"
 #include "quiz/MathGameScript.h"
-#include "scenes/SandboxControls.h"
 #include "scenes/SandboxLayout.h"
 #include "scenes/SandboxParts.h"
+#include "scenes/SandboxTouchControls.h"
 
 namespace orbel {
 
@@ -56,8 +58,10 @@ using namespace sandbox;
 
 constexpr float kWallThickness = 0.4f;
 constexpr float kPlayerRadius = 0.5f;
-// Below the eye, so the aim ray starts above the player's own capsules and never hits them.
-constexpr float kPlayerHeight = 1.5f;
+// The teacher looks for the player along a line 2 units above the floor, so the player's
+// capsules stand taller than that. The camera is inside them: rays cast from inside a collider
+// do not hit it, so the aim ray still finds what the player looks at.
+constexpr float kPlayerHeight = 2.4f;
 constexpr float kCharacterHeight = 2.0f;
 
 /// Materials shared by the school's boxes.
@@ -114,40 +118,42 @@ std::vector<std::pair<float, float>> Segments(float from, float to,
   return pieces;
 }
 
-/// A wall running along X at `z`, from `x0` to `x1`, with doorways at the given x.
+/// A wall running along X at `z`, from `x0` to `x1`, with doorways at the given x; all on the
+/// plan (SandboxLayout.h).
 void WallAlongX(eng::Scene& scene, const std::string& name, float z, float x0, float x1,
                 std::initializer_list<float> doors, const Palette& palette) {
   int piece = 0;
   for (const auto& [a, b] : Segments(x0, x1, doors)) {
     const float length = b - a;
-    Solid(scene, name + " " + std::to_string(++piece), {0.5f * (a + b), 0.5f * kWallHeight, z},
+    Solid(scene, name + " " + std::to_string(++piece), At(0.5f * (a + b), 0.5f * kWallHeight, z),
           {length, kWallHeight, kWallThickness}, palette.wall);
   }
 }
 
-/// A wall running along Z at `x`, from `z0` to `z1`, with doorways at the given z.
+/// A wall running along Z at `x`, from `z0` to `z1`, with doorways at the given z; all on the
+/// plan.
 void WallAlongZ(eng::Scene& scene, const std::string& name, float x, float z0, float z1,
                 std::initializer_list<float> doors, const Palette& palette) {
   int piece = 0;
   for (const auto& [a, b] : Segments(z0, z1, doors)) {
     const float length = b - a;
-    Solid(scene, name + " " + std::to_string(++piece), {x, 0.5f * kWallHeight, 0.5f * (a + b)},
+    Solid(scene, name + " " + std::to_string(++piece), At(x, 0.5f * kWallHeight, 0.5f * (a + b)),
           {kWallThickness, kWallHeight, length}, palette.wall);
   }
 }
 
 void BuildRooms(eng::Scene& scene, const Palette& palette) {
   // One floor and one ceiling over the school and the exit vestibules.
-  Solid(scene, "Floor", {0, -0.5f, 0}, {164, 1, 94}, palette.floor);
-  Solid(scene, "Ceiling", {0, kWallHeight + 0.25f, 0}, {164, 0.5f, 94}, palette.ceiling, true);
+  Solid(scene, "Floor", At(0, -0.5f, 0), {164, 1, 94}, palette.floor);
+  Solid(scene, "Ceiling", At(0, kWallHeight + 0.25f, 0), {164, 0.5f, 94}, palette.ceiling, true);
 
   const auto rooms = {-52.5f, -17.5f, 17.5f, 52.5f};
   WallAlongX(scene, "Hall North Wall", 5, -70, 70, rooms, palette);
   WallAlongX(scene, "Hall South Wall", -5, -70, 70, rooms, palette);
-  WallAlongX(scene, "North Wall", 35, -70, 70, {kExits[2].doorway.x}, palette);
-  WallAlongX(scene, "South Wall", -35, -70, 70, {kExits[3].doorway.x}, palette);
-  WallAlongZ(scene, "West Wall", -70, -35, 35, {kExits[0].doorway.z}, palette);
-  WallAlongZ(scene, "East Wall", 70, -35, 35, {kExits[1].doorway.z}, palette);
+  WallAlongX(scene, "North Wall", 35, -70, 70, {kExits[2].doorway.x - kOrigin.x}, palette);
+  WallAlongX(scene, "South Wall", -35, -70, 70, {kExits[3].doorway.x - kOrigin.x}, palette);
+  WallAlongZ(scene, "West Wall", -70, -35, 35, {kExits[0].doorway.z - kOrigin.z}, palette);
+  WallAlongZ(scene, "East Wall", 70, -35, 35, {kExits[1].doorway.z - kOrigin.z}, palette);
   for (float x : {-35.0f, 0.0f, 35.0f}) {
     WallAlongZ(scene, "North Rooms Wall", x, 5, 35, {}, palette);
     WallAlongZ(scene, "South Rooms Wall", x, -35, -5, {}, palette);
@@ -225,6 +231,9 @@ eng::GameObject& Character(eng::Scene& scene, const std::string& name, glm::vec3
                            glm::vec4 colour) {
   auto& o = scene.CreateObject(name);
   o.transform().SetPosition(position);
+  // Classroom doors open for the tag; rays pass the layer.
+  o.SetTag("NPC");
+  o.SetLayer(kCharacterLayer);
   auto& capsule = o.AddComponent<eng::CapsuleCollider>();
   capsule.SetRadius(0.5f);
   capsule.SetHeight(kCharacterHeight);
@@ -248,13 +257,19 @@ eng::GameObject& Character(eng::Scene& scene, const std::string& name, glm::vec3
 /// steps to its wander marker, to the last noise or, once seen, to the player.
 OrbelScript& BuildTeacher(eng::Scene& scene, eng::GameObject& orbelObject, PlayerScript& player) {
   auto& agent = *orbelObject.GetComponent<eng::NavMeshAgent>();
-  agent.acceleration = 40.0f;
+  // A step is a lurch: at full speed in the first physics step, so each step covers the same
+  // ground however short the path's legs are.
+  agent.acceleration = 1000.0f;
   agent.angularSpeed = 720.0f;
+  // A soda spray or the sweeper carries it along.
+  orbelObject.AddComponent<BsodaEffectScript>();
   auto& orbel = orbelObject.AddComponent<OrbelScript>();
   orbel.baseTime = 3.0f;
-  orbel.speed = 20.0f;  // about 3 units in the 10 moving physics steps of a step
+  orbel.speed = 25.0f;  // 5 units in the 10 moving physics steps of a step
   orbel.angerRate = 1.0f;
-  orbel.mask = eng::LayerMask::kDefaultRaycastLayers;
+  // Walls, shut doors and the player stop its sight; open doorways, trigger volumes and the
+  // other characters do not.
+  orbel.mask = eng::LayerMask::Bit(eng::LayerMask::kDefaultLayer);
   orbel.player = player.transform();
   orbel.slap = SilentClip("slap", 0.3f);
 
@@ -331,7 +346,8 @@ eng::GameObject& MakeSpray(eng::Scene& scene) {
   box.SetTrigger(true);
   auto& sprite = o.AddComponent<eng::SpriteRenderer>();
   sprite.sprite = PlainSprite("bsoda spray", {0.4f, 0.6f, 1.0f, 0.7f}, 2.0f);
-  o.AddComponent<BsodaSparyScript>();
+  // [units/s] it carries a character off faster than the character steps back.
+  o.AddComponent<BsodaSparyScript>().speed = 20.0f;
   return o;
 }
 
@@ -406,6 +422,7 @@ void BuildSandbox(eng::Scene& scene) {
   input.axes = {"Horizontal", "Vertical", "Mouse X"};
   input.buttons = {"Run", "Look Behind", "Jump", "Action", "Use", "Pause", "Quit"};
 
+  NameLayers();
   const Palette palette;
   BuildRooms(scene, palette);
   scene.CreateObject("Navigation").AddComponent<eng::NavMeshSurface>();
@@ -444,11 +461,11 @@ void BuildSandbox(eng::Scene& scene) {
 
   BuildHud(scene, gc, player.staminaBar, player.jumpRopeScreen);
   player.gc = gc;
-  scene.CreateObject("Desktop Controls").AddComponent<SandboxControls>().gc = gc;
+  AddSandboxTouchControls(scene, gc);
 
   // The friendly teacher of the tutorial, beside the start.
   auto& tutor = scene.CreateObject("OrbelTutor");
-  tutor.transform().SetPosition({-4.0f, 0.0f, 3.5f});
+  tutor.transform().SetPosition(At(-4.0f, 0.0f, 3.5f));
   auto& tutorPicture = tutor.AddComponent<eng::SpriteRenderer>();
   tutorPicture.sprite = PlainSprite("orbel tutor", {0.85f, 0.82f, 0.75f, 1}, kCharacterHeight);
   tutorPicture.sprite->pivot = {0.5f, 0.0f};
@@ -513,7 +530,8 @@ void BuildSandbox(eng::Scene& scene) {
     device.AddComponent<eng::AudioSource>().clip = SilentClip(std::string(name) + " sound", 30.0f);
     auto& face = scene.CreateObject(std::string(name) + " Picture");
     face.transform().SetParent(&device.transform(), false);
-    face.transform().SetLocalPosition({0, 0, at.z > 0 ? -0.61f : 0.61f});  // towards the room
+    face.transform().SetLocalPosition(
+        {0, 0, at.z > kOrigin.z ? -0.61f : 0.61f});  // towards the room
     auto& picture = face.AddComponent<eng::SpriteRenderer>();
     picture.sprite = PlainSprite(std::string(name) + " open", {0.3f, 0.7f, 0.9f, 1}, 1.0f);
     auto& tape = device.AddComponent<TapePlayerScript>();
@@ -528,6 +546,12 @@ void BuildSandbox(eng::Scene& scene) {
   Volume(scene, "Faculty Room", kFacultyCentre, kFacultySize)
       .AddComponent<FacultyTriggerScript>()
       .ps = player;
+
+  // The doors. The faculty room is also the office: leaving it while detention locks its door
+  // is escaping.
+  player.door = BuildDoors(scene);
+  Volume(scene, "Office Trigger", kFacultyCentre, kFacultySize);
+  BuildSwingingDoors(scene);
 }
 
 /// A scene of one centred label, for screens that come later.

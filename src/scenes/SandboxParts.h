@@ -25,11 +25,23 @@ struct Sprite;
 }  // namespace eng
 
 namespace orbel {
+class DoorScript;
 class GameControllerScript;
 class MathGameScript;
 }  // namespace orbel
 
 namespace orbel::sandbox {
+
+// Physics layers of the sandbox beyond the engine's own.
+
+/// Door trigger volumes: what "Action" and the door items aim at, but not something the
+/// teacher's sight stops at (an open doorway is see-through).
+inline constexpr int kDoorLayer = 8;
+/// The cast's touch volumes: no ray stops at them, so a character never hides the player from
+/// another, nor from itself.
+inline constexpr int kCharacterLayer = 9;
+/// Names the two layers (once per program; naming again is harmless).
+void NameLayers();
 
 // Assets made in code: silent clips and plain pictures.
 
@@ -59,5 +71,13 @@ void BuildHud(eng::Scene& scene, GameControllerScript& gc, eng::Ref<eng::Slider>
 
 /// The quiz screen: an inactive canvas carrying the quiz, its voice clips and its controls.
 MathGameScript& BuildQuizScreen(eng::Scene& scene);
+
+// Doors.
+
+/// The classroom doors, one in every room's doorway; returns the office door (the faculty
+/// room's).
+DoorScript& BuildDoors(eng::Scene& scene);
+/// The swinging doors across the hall.
+void BuildSwingingDoors(eng::Scene& scene);
 
 }  // namespace orbel::sandbox

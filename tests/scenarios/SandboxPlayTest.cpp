@@ -6,6 +6,7 @@
 
 #include "SandboxWorld.h"
 #include "characters/OrbelScript.h"
+#include "doors/DoorScript.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -123,15 +124,44 @@ TEST(SandboxPlay, CaughtByTheTeacherTheGameFreezesAndThenGoesOn) {
 
 TEST(SandboxPlay, TheFacultyRoomIsAgainstTheRules) {
   SandboxWorld world;
-  ASSERT_TRUE(world.WalkTo(-17.5f, 0));
+  ASSERT_TRUE(world.WalkTo(At(-17.5f, 0, 0)));
   EXPECT_TRUE(world.player().guiltType.empty());
-  ASSERT_TRUE(world.WalkTo(-17.5f, -12));
+  // Its door is shut until "Action" opens it.
+  EXPECT_FALSE(world.WalkTo(At(-17.5f, 0, -12)));
+  EXPECT_GT(world.Where().y, kOfficeDoor.z);
+  ASSERT_TRUE(world.Through(kOfficeDoor, At(-17.5f, 0, -12)));
   EXPECT_EQ(world.player().guiltType, "faculty");
   EXPECT_GT(world.player().guilt, 0.9f);
   // Out again, the guilt runs out a second later.
-  ASSERT_TRUE(world.WalkTo(-17.5f, 0));
+  ASSERT_TRUE(world.Through(kOfficeDoor, At(-17.5f, 0, 0)));
   world.RunFor(1.1f);
   EXPECT_LE(world.player().guilt, 0.0f);
+}
+
+TEST(SandboxPlay, TheKeysLetThePlayerEscapeALockedOffice) {
+  SandboxWorld world;
+  GameControllerScript& gc = world.gc();
+  ASSERT_TRUE(world.player().door);
+  DoorScript& office = *world.player().door;
+  ASSERT_TRUE(world.Through(kOfficeDoor, At(-17.5f, 0, -12)));
+  world.RunFor(3.5f);  // the door has shut behind the player
+  ASSERT_FALSE(office.doorOpenForTest());
+
+  // Detention: a locked door does not open for "Action".
+  office.LockDoor(15.0f);
+  ASSERT_TRUE(world.WalkTo(At(-17.5f, 0, -9)));
+  world.Face(kOfficeDoor);
+  world.Press("Action");
+  EXPECT_FALSE(office.doorOpenForTest());
+
+  // The keys open it; leaving while the lock runs is escaping, for the rest of the lock.
+  gc.item[0] = 3;
+  world.Press("Use");
+  EXPECT_TRUE(office.doorOpenForTest());
+  EXPECT_EQ(gc.item[0], 0);
+  ASSERT_TRUE(world.WalkTo(At(-17.5f, 0, 0)));
+  EXPECT_EQ(world.player().guiltType, "escape");
+  EXPECT_GT(world.player().guilt, 10.0f);
 }
 
 /// Walks to `at` and looks at `target` from there.
@@ -166,39 +196,44 @@ TEST(SandboxPlay, AWholeGameFromTheFirstNotebookToTheResults) {
   ASSERT_TRUE(world.Object("Pickup_Quarter").activeSelf());
 
   // 2. The quarter buys a soda.
-  GoAndLook(world, {kQuarter.x, 0, -0.5f}, kQuarter);
+  GoAndLook(world, {kQuarter.x, 0, kOrigin.z - 0.5f}, kQuarter);
   world.Press("Action");
   EXPECT_FALSE(world.Object("Pickup_Quarter").activeSelf());
   EXPECT_EQ(gc.item[0], 5);
   EXPECT_EQ(gc.itemText->text, "Quarter");
-  GoAndLook(world, {kBsodaMachine.x, 0, -0.5f}, kBsodaMachine);
+  GoAndLook(world, {kBsodaMachine.x, 0, kOrigin.z - 0.5f}, kBsodaMachine);
   world.Press("Use");
   EXPECT_EQ(gc.item[0], 4);
   EXPECT_EQ(gc.itemText->text, "BSODA");
 
   // 3. The second notebook (S2), first answer wrong: spoop mode, the exits close.
-  ASSERT_TRUE(world.WalkTo(17.5f, 0));
-  TakeNotebook(world, 1, {17.5f, 0, -23}, false);
+  ASSERT_TRUE(world.WalkTo(At(17.5f, 0, 0)));
+  ASSERT_TRUE(world.Through(At(17.5f, 0, -5), At(17.5f, 0, -12)));
+  TakeNotebook(world, 1, At(17.5f, 0, -23), false);
   EXPECT_TRUE(gc.spoopMode);
   EXPECT_FLOAT_EQ(gc.entrance_1->transform().position().y, kGateShut);
 
-  // 4. The other five, through the hall.
-  ASSERT_TRUE(world.WalkTo(17.5f, 0));
-  TakeNotebook(world, 2, {17.5f, 0, 23});
-  ASSERT_TRUE(world.WalkTo(17.5f, 0));
-  ASSERT_TRUE(world.WalkTo(52.5f, 0));
-  TakeNotebook(world, 3, {52.5f, 0, 23});
-  ASSERT_TRUE(world.WalkTo(52.5f, 0));
-  ASSERT_TRUE(world.WalkTo(-17.5f, 0));
-  ASSERT_TRUE(world.WalkTo(-17.5f, 20));
-  TakeNotebook(world, 4, {-22, 0, 20});
-  ASSERT_TRUE(world.WalkTo(-17.5f, 20));
-  ASSERT_TRUE(world.WalkTo(-17.5f, 0));
-  ASSERT_TRUE(world.WalkTo(-52.5f, 0));
-  TakeNotebook(world, 5, {-52.5f, 0, 23});
-  ASSERT_TRUE(world.WalkTo(-52.5f, 0));
-  ASSERT_TRUE(world.WalkTo(-52.5f, -20));
-  TakeNotebook(world, 6, {-57, 0, -20});
+  // 4. The other five, through the hall (its swinging doors open from the second notebook on)
+  // and the rooms' doors.
+  ASSERT_TRUE(world.Through(At(17.5f, 0, -5), At(17.5f, 0, 0)));
+  ASSERT_TRUE(world.Through(At(17.5f, 0, 5), At(17.5f, 0, 12)));
+  TakeNotebook(world, 2, At(17.5f, 0, 23));
+  ASSERT_TRUE(world.Through(At(17.5f, 0, 5), At(17.5f, 0, 0)));
+  ASSERT_TRUE(world.WalkTo(At(52.5f, 0, 0)));
+  ASSERT_TRUE(world.Through(At(52.5f, 0, 5), At(52.5f, 0, 12)));
+  TakeNotebook(world, 3, At(52.5f, 0, 23));
+  ASSERT_TRUE(world.Through(At(52.5f, 0, 5), At(52.5f, 0, 0)));
+  ASSERT_TRUE(world.WalkTo(At(-17.5f, 0, 0)));
+  ASSERT_TRUE(world.Through(At(-17.5f, 0, 5), At(-17.5f, 0, 20)));
+  TakeNotebook(world, 4, At(-22, 0, 20));
+  ASSERT_TRUE(world.WalkTo(At(-17.5f, 0, 12)));
+  ASSERT_TRUE(world.Through(At(-17.5f, 0, 5), At(-17.5f, 0, 0)));
+  ASSERT_TRUE(world.WalkTo(At(-52.5f, 0, 0)));
+  ASSERT_TRUE(world.Through(At(-52.5f, 0, 5), At(-52.5f, 0, 12)));
+  TakeNotebook(world, 5, At(-52.5f, 0, 23));
+  ASSERT_TRUE(world.Through(At(-52.5f, 0, 5), At(-52.5f, 0, 0)));
+  ASSERT_TRUE(world.Through(At(-52.5f, 0, -5), At(-52.5f, 0, -20)));
+  TakeNotebook(world, 6, At(-57, 0, -20));
   EXPECT_EQ(gc.notebooks, 7);
   EXPECT_EQ(gc.notebookCount->text, "7/7");
   EXPECT_TRUE(gc.finaleMode);
@@ -217,14 +252,16 @@ TEST(SandboxPlay, AWholeGameFromTheFirstNotebookToTheResults) {
     EXPECT_FALSE(world.WalkTo(exit.exitTrigger)) << exit.name;
     EXPECT_EQ(world.engine.activeScene().name(), kSandboxScene);
   };
-  ASSERT_TRUE(world.WalkTo(-52.5f, -20));
+  ASSERT_TRUE(world.WalkTo(At(-52.5f, 0, -20)));
   reachExit(3, 1);  // south
   EXPECT_TRUE(gc.red->activeSelf());
-  ASSERT_TRUE(world.WalkTo(-52.5f, 0));
+  ASSERT_TRUE(world.Through(At(-52.5f, 0, -5), At(-52.5f, 0, 0)));
   reachExit(0, 2);  // west
-  ASSERT_TRUE(world.WalkTo(-17.5f, 0));
+  ASSERT_TRUE(world.WalkTo(At(-17.5f, 0, 0)));
+  ASSERT_TRUE(world.Through(At(-17.5f, 0, 5), At(-17.5f, 0, 12)));
   reachExit(2, 3);  // north
-  ASSERT_TRUE(world.WalkTo(-17.5f, 0));
+  ASSERT_TRUE(world.WalkTo(At(-17.5f, 0, 12)));
+  ASSERT_TRUE(world.Through(At(-17.5f, 0, 5), At(-17.5f, 0, 0)));
 
   // 6. The fourth exit stays open and leads out.
   ASSERT_TRUE(world.WalkTo(kExits[1].nearTrigger));

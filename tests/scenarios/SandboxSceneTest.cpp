@@ -32,10 +32,10 @@ std::vector<eng::GameObject*> Named(eng::Engine& engine, const std::string& name
 
 TEST(SandboxScene, EveryComponentHasItsReferencesAndClips) {
   SandboxWorld world;
-  // The office and its door come with the doors. Some references are taken when their
-  // component first runs (a billboard's camera, the quiz's voice when it opens), and the cast
-  // and the quiz have not run yet.
-  const std::set<std::string> allowed = {"Player.door", "MathGame.orbelAudio"};
+  // Some references are taken when their component first runs (a billboard's camera, the
+  // quiz's voice when it opens, the teacher's agent for the soda's push), and the cast and the
+  // quiz have not run yet.
+  const std::set<std::string> allowed = {"MathGame.orbelAudio", "LookZone.lblInfo", "Orbel.agent"};
   const std::string takenAtRun = ".m_Camera";
   std::vector<std::string> unset;
   for (const auto& o : world.engine.activeScene().objects()) {

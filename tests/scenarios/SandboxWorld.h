@@ -133,6 +133,18 @@ class SandboxWorld {
   }
   bool WalkTo(const glm::vec3& p) { return WalkTo(p.x, p.z); }
 
+  /// Opens the classroom door in `doorway` (its middle on the floor, in a wall along X) the
+  /// way a player does: from 4 units in front of it, looking at it, "Action". Then walks on
+  /// through it to `to`. False when either walk does not get there.
+  bool Through(const glm::vec3& doorway, const glm::vec3& to) {
+    const float side = Where().y > doorway.z ? 1.0f : -1.0f;
+    if (!WalkTo(doorway.x, doorway.z + 4.0f * side))
+      return false;
+    Face(doorway);
+    Press("Action");
+    return WalkTo(to);
+  }
+
   void Stop() {
     Input().SetAxis("Mouse X", 0.0f);
     Input().SetAxis("Vertical", 0.0f);
