@@ -94,7 +94,9 @@ void SdlDeviceSource::Translate(const SDL_Event& event, DeviceFrame& frame) {
       break;
 
     case SDL_MOUSEMOTION: {
-      if (event.motion.which == SDL_TOUCH_MOUSEID)
+      // Mouse as touch: the mouse is a finger, and a finger that moves is a drag, never mouse
+      // motion (which would also read as desktop play and hide the touch controls).
+      if (event.motion.which == SDL_TOUCH_MOUSEID || mouseAsTouch_)
         break;
       const glm::vec2 scale = PixelScale();
       // In relative mode (locked pointer) the position holds still and only the motion counts.

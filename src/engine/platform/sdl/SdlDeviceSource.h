@@ -33,8 +33,9 @@ class SdlDeviceSource : public DeviceSource {
   using EventHandler = std::function<void(const SDL_Event&)>;
 
   /// `window` sets the pixel scale and the size reported; it must outlive the source. With
-  /// `mouseAsTouch` (SDL's mouse-touch hint on) the left button reaches the game only as the
-  /// touch SDL makes of it, so the UI does not see every click twice.
+  /// `mouseAsTouch` (SDL's mouse-touch hint on) the left button and the motion reach the game
+  /// only as the touch SDL makes of them, so the UI does not see every click twice and the
+  /// mouse never turns the view.
   explicit SdlDeviceSource(SDL_Window* window, bool mouseAsTouch = false);
   ~SdlDeviceSource() override;
   SdlDeviceSource(const SdlDeviceSource&) = delete;
