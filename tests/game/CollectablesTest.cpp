@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/ExitTriggerScript.h"
@@ -12,6 +11,7 @@
 #include "game/PickupAnimationScript.h"
 #include "game/PickupScript.h"
 #include "game/SchoolFixture.h"
+#include "support/LogCapture.h"
 
 namespace orbel::test {
 namespace {

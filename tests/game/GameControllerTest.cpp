@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Devices.h"
-#include "support/LogCapture.h"
 #include "game/SchoolFixture.h"
+#include "support/LogCapture.h"
 
 namespace orbel::test {
 namespace {

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "quiz/QuizFixture.h"
+#include "support/LogCapture.h"
 
 namespace orbel::test {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
-#include "support/LogCapture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/LogCapture.h"
 
 namespace eng {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/BuiltInImageDecoder.h"
-#include "support/LogCapture.h"
 #include "engine/render/RenderSystem.h"
+#include "support/LogCapture.h"
 
 namespace eng {
 namespace {
