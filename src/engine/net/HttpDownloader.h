@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Component;
+class Engine;
+
+/// One download: where from and how long and how much it may take.
+struct HttpRequest {
+  /// An http:// or https:// address; anything else is refused.
+  std::string url;
+  /// [milliseconds, > 0] longest wait for the connection (name lookup and TLS included).
+  long connectTimeoutMs = 5000;
+  /// [milliseconds, > 0] longest time for the whole transfer, redirects included.
+  long timeoutMs = 15000;
+  /// [bytes, > 0] a body larger than this ends the transfer as a failure.
+  std::size_t maxBytes = 1024 * 1024;
+};
+
+/// What a download ended with. `ok` only for a 2xx answer whose whole body arrived within the
+/// limits; otherwise `error` says why and `bytes` is empty.
+struct HttpResponse {
+  /// The address that was asked for.
+  std::string url;
+  bool ok = false;
+  /// The HTTP status of the last answer, 0 when none arrived.
+  long status = 0;
+  std::vector<std::uint8_t> bytes;
+  /// Empty when `ok`.
+  std::string error;
+
+  /// The body as text (bytes as they are).
+  std::string text() const { return std::string(bytes.begin(), bytes.end()); }
+};
+
+/// Downloads over HTTP(S) with libcurl without ever holding up the frame: each transfer runs on
+/// a worker thread and its result is handed to the caller's callback on the frame thread, at the
+/// start of a later frame (`BeginFrame`), never from inside `Get`. Every request ends in exactly
+/// one callback, success or failure, unless it is cancelled or its owner has gone.
+///
+/// - Only http and https; other schemes are refused with a warning and end in the error path.
+///   Redirects are followed (at most 5) to http or https only, and from an https address to
+///   https only.
+/// - TLS peers and host names are always verified.
+/// - Connect and total time-outs and the size cap come from the request.
+/// - When the downloader goes (engine shutdown), running transfers are stopped and joined.
+class HttpDownloader : public EngineSystem {
+ public:
+  using Callback = std::function<void(HttpResponse response)>;
+  using Id = std::uint64_t;
+
+  /// The engine's downloader, added to its systems on first use. Call it from component code
+  /// (Awake, Start, Update, sequences), not from inside another system's hook.
+  static HttpDownloader& For(Engine& engine);
+
+  HttpDownloader();
+  ~HttpDownloader() override;
+  HttpDownloader(const HttpDownloader&) = delete;
+  HttpDownloader& operator=(const HttpDownloader&) = delete;
+
+  /// Starts a download; `done` runs on the frame thread when it ends. Returns its id.
+  Id Get(HttpRequest request, Callback done);
+  /// The same, but `done` is dropped when `owner` has been destroyed by then.
+  Id Get(Ref<Component> owner, HttpRequest request, Callback done);
+  /// Stops a download; its callback will not run. Unknown ids are ignored.
+  void Cancel(Id id);
+  /// Downloads started and not yet delivered.
+  std::size_t pending() const;
+
+  /// Hands finished downloads to their callbacks now; `BeginFrame` calls it every frame.
+  void Deliver();
+  void BeginFrame() override { Deliver(); }
+
+  /// Whether `url` may be downloaded: an http or https address without spaces or control
+  /// characters. When not, `why` (if given) says why.
+  static bool IsAllowedUrl(std::string_view url, std::string* why = nullptr);
+
+ private:
+  struct Job;
+
+  Id Start(HttpRequest request, Callback done, Ref<Component> owner, bool owned);
+
+  std::vector<std::shared_ptr<Job>> jobs_;
+  Id nextId_ = 1;
+  Engine* engine_ = nullptr;  // set by For(), to forget the registration on the way out
+};
+
+}  // namespace eng
