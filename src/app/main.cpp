@@ -19,6 +19,7 @@
 #include "runner/ScriptRunner.h"
 #include "scenes/HeadlessDemo.h"
 #include "scenes/Sandbox.h"
+#include "scenes/Screens.h"
 #include "scenes/VisualDemo.h"
 
 namespace {
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
   config.seed = options.seed;
   eng::Engine engine(config);
 
+  // The screens first: the launch scene must be build index 0 and "MainMenu" index 1.
+  orbel::RegisterScreens(engine.scenes());
   orbel::RegisterHeadlessDemo(engine.scenes());
   orbel::RegisterVisualDemo(engine.scenes());
   orbel::RegisterSandbox(engine.scenes());
@@ -152,7 +155,8 @@ int main(int argc, char** argv) {
     // Without a sound device the game still runs, silently, on the clock back end.
     eng::InstallBestAudioBackend(engine, options.sound);
   }
-  const char* defaultScene = options.headless ? orbel::kHeadlessDemoScene : orbel::kVisualDemoScene;
+  // A windowed game starts where a player expects, at the launch screen.
+  const char* defaultScene = options.headless ? orbel::kHeadlessDemoScene : orbel::kLaunchScene;
   const std::string start = options.scene.empty() ? defaultScene : options.scene;
   if (!engine.LoadSceneNow(start)) {
     if (script) {

@@ -1,0 +1,218 @@
+// The screens around the game: the launch warning, the main menu with its instructions and
+// look-sensitivity setting, and the win screen.
+#include "scenes/Screens.h"
+
+#include <cstdio>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "scenes/Advertising.h"
+#include "scenes/Sandbox.h"
+#include "scenes/SandboxParts.h"
+#include "screens/BackButtonScript.h"
+#include "screens/ExitButtonScript.h"
+#include "screens/HowToPlayScript.h"
+#include "screens/MouseSliderScript.h"
+#include "screens/StartButton.h"
+#include "screens/StartScene.h"
+#include "screens/WarningScreenScript.h"
+#include "screens/YouWonScript.h"
+
+namespace orbel {
+
+namespace {
+
+using sandbox::CanvasRoot;
+using sandbox::UiObject;
+using sandbox::UiText;
+
+const glm::vec2 kCentre{0.5f, 0.5f};
+const glm::vec4 kBackdrop{0.06f, 0.06f, 0.08f, 1.0f};
+const glm::vec4 kPanel{0.1f, 0.11f, 0.14f, 1.0f};
+const glm::vec4 kButton{0.22f, 0.3f, 0.42f, 1.0f};
+const glm::vec4 kWarningRed{0.9f, 0.15f, 0.12f, 1.0f};
+const glm::vec4 kMuted{0.7f, 0.7f, 0.68f, 1.0f};
+const glm::vec4 kChalk{0.95f, 0.95f, 0.9f, 1.0f};
+
+eng::Image& UiImage(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
+                    glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
+  auto& image = UiObject(scene, parent, name, anchor, position, size).AddComponent<eng::Image>();
+  image.color = colour;
+  return image;
+}
+
+/// A full-screen plain picture behind everything else of `parent`, which swallows no touches.
+eng::Image& Backdrop(eng::Scene& scene, eng::GameObject& parent, glm::vec4 colour) {
+  auto& image = UiImage(scene, parent, "Background", kCentre, {0, 0}, {0, 0}, colour);
+  image.gameObject().GetComponent<eng::RectTransform>()->StretchToParent();
+  image.raycastTarget = false;
+  return image;
+}
+
+eng::Text& Label(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
+                 glm::vec2 position, glm::vec2 size, const std::string& text, int fontSize,
+                 eng::TextAnchor alignment = eng::TextAnchor::kMiddleCenter) {
+  auto& label = UiText(scene, parent, name, kCentre, position, size, text, fontSize);
+  label.alignment = alignment;
+  return label;
+}
+
+/// A button with a centred caption; the caller adds the script that handles its click.
+eng::GameObject& MenuButton(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
+                            glm::vec2 position, const std::string& caption) {
+  const glm::vec2 size{320, 64};
+  auto& image = UiImage(scene, parent, name, kCentre, position, size, kButton);
+  image.gameObject().AddComponent<eng::Button>();
+  Label(scene, image.gameObject(), "Text", {0, 0}, size, caption, 30);
+  return image.gameObject();
+}
+
+std::string SensitivityText(float value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
+  return buffer;
+}
+
+void BuildLaunch(eng::Scene& scene) {
+  eng::GameObject& canvas = CanvasRoot(scene, "Canvas", 0);
+  Backdrop(scene, canvas, kBackdrop);
+
+  auto& title = Label(scene, canvas, "Title", {0, 200}, {1000, 100}, "WARNING!", 84);
+  title.fontStyle = eng::FontStyle::kBold;
+  title.color = kWarningRed;
+  Label(scene, canvas, "Message", {0, 10}, {1000, 240},
+        "This is not an educational game.\n"
+        "It is a horror game that only looks like one: it has loud noises, "
+        "sudden scares and unsettling pictures.\n"
+        "It is not suitable for young children or for anyone easily frightened.",
+        30);
+  auto& prompt = Label(scene, canvas, "Prompt", {0, -190}, {1000, 50},
+                       "Tap the screen or press any key to continue", 28);
+  prompt.color = kMuted;
+
+  scene.CreateObject("WarningScreen").AddComponent<WarningScreenScript>();
+  scene.CreateObject("StartScene").AddComponent<StartScene>();
+  // The first scene makes the advert facade; it stays for the whole run.
+  EnsureAdvertising(scene);
+}
+
+/// The instructions panel, hidden until its button opens it.
+eng::GameObject& BuildInstructions(eng::Scene& scene, eng::GameObject& canvas) {
+  auto& panel = UiImage(scene, canvas, "HowToPlayScreen", kCentre, {0, 0}, {0, 0}, kPanel);
+  panel.gameObject().GetComponent<eng::RectTransform>()->StretchToParent();
+  eng::GameObject& screen = panel.gameObject();
+
+  auto& title = Label(scene, screen, "Title", {0, 280}, {1000, 80}, "How to Play", 56);
+  title.fontStyle = eng::FontStyle::kBold;
+  Label(scene, screen, "Instructions", {0, 20}, {1040, 400},
+        "Seven notebooks are hidden around the school. Walk up to one, look at it and press "
+        "Action to pick it up, then answer its three maths problems.\n\n"
+        "Watch out: one wrong answer and the teacher comes after you, and the rest of the "
+        "school wakes up. Keep away, listen for doors and use what you find.\n\n"
+        "Once you have all seven notebooks, the exits open. Find one and get out!\n\n"
+        "Keyboard and mouse: WASD to walk, the mouse to look, Shift to run, E or a click for "
+        "Action, F or a right click to use an item, 1 to 3 or the wheel to pick one, Q to look "
+        "behind you, Escape to pause.\n"
+        "Touch screen: the stick on the left to walk, a swipe to look, the buttons for the rest.",
+        24, eng::TextAnchor::kUpperLeft);
+  auto& back = MenuButton(scene, screen, "BackButton", {0, -280}, "Back");
+  back.AddComponent<BackButtonScript>().screen = screen;
+
+  screen.SetActive(false);
+  return screen;
+}
+
+/// The look-sensitivity row: a caption, the slider and the value it shows.
+void BuildSensitivity(eng::Scene& scene, eng::GameObject& canvas) {
+  Label(scene, canvas, "SensitivityLabel", {0, -160}, {600, 40}, "Look sensitivity", 26);
+
+  auto& track = UiImage(scene, canvas, "MouseSlider", kCentre, {0, -205}, {400, 16},
+                        {0.25f, 0.25f, 0.28f, 1.0f});
+  eng::GameObject& sliderObject = track.gameObject();
+  auto& fill = UiImage(scene, sliderObject, "Fill", kCentre, {0, 0}, {0, 0}, kButton);
+  fill.raycastTarget = false;
+  auto& handle = UiImage(scene, sliderObject, "Handle", kCentre, {0, 0}, {22, 40}, kChalk);
+  handle.raycastTarget = false;
+
+  auto& slider = sliderObject.AddComponent<eng::Slider>();
+  slider.minValue = 0.1f;
+  slider.maxValue = 4.0f;
+  slider.fillRect = fill.gameObject().GetComponent<eng::RectTransform>();
+  slider.handleRect = handle.gameObject().GetComponent<eng::RectTransform>();
+  slider.SetValueWithoutNotify(MouseSliderScript::kDefaultSensitivity);
+
+  auto& value = UiText(scene, canvas, "SensitivityValue", kCentre, {250, -205}, {80, 40},
+                       SensitivityText(slider.value()), 24);
+  value.alignment = eng::TextAnchor::kMiddleLeft;
+  eng::Ref<eng::Text> valueRef(value);
+  slider.onValueChanged.AddListener([valueRef](float v) {
+    if (valueRef)
+      valueRef->text = SensitivityText(v);
+  });
+  sliderObject.AddComponent<MouseSliderScript>();
+}
+
+void BuildMainMenu(eng::Scene& scene) {
+  eng::GameObject& canvas = CanvasRoot(scene, "Canvas", 0);
+  Backdrop(scene, canvas, kBackdrop);
+
+  auto& title = Label(scene, canvas, "Title", {0, 255}, {1000, 120}, "ORBEL", 104);
+  title.fontStyle = eng::FontStyle::kBold;
+  auto& subtitle = Label(scene, canvas, "Subtitle", {0, 175}, {1000, 40},
+                         "Seven notebooks. Three problems each. One teacher.", 28);
+  subtitle.color = kMuted;
+
+  MenuButton(scene, canvas, "StartButton", {0, 85}, "Start").AddComponent<StartButton>();
+  auto& howTo = MenuButton(scene, canvas, "HowToPlayButton", {0, 5}, "How to Play")
+                    .AddComponent<HowToPlayScript>();
+  MenuButton(scene, canvas, "ExitButton", {0, -75}, "Exit").AddComponent<ExitButtonScript>();
+  BuildSensitivity(scene, canvas);
+
+  // Made last so that, once open, it covers the menu and takes its touches.
+  howTo.screen = BuildInstructions(scene, canvas);
+}
+
+void BuildResults(eng::Scene& scene) {
+  eng::GameObject& canvas = CanvasRoot(scene, "Canvas", 0);
+  Backdrop(scene, canvas, kBackdrop);
+
+  auto& title = Label(scene, canvas, "Title", {0, 120}, {1000, 120}, "YOU WON!", 96);
+  title.fontStyle = eng::FontStyle::kBold;
+  title.color = {0.45f, 0.85f, 0.4f, 1.0f};
+  Label(scene, canvas, "Message", {0, -20}, {1000, 100},
+        "You found all seven notebooks and got out of the school.\nThanks for playing!", 32);
+  auto& closing =
+      Label(scene, canvas, "Closing", {0, -150}, {1000, 40}, "The game closes in a moment.", 24);
+  closing.color = kMuted;
+
+  scene.CreateObject("YouWon").AddComponent<YouWonScript>();
+}
+
+}  // namespace
+
+void RegisterScreens(eng::SceneManager& scenes) {
+  scenes.Register(kLaunchScene, BuildLaunch);
+  scenes.Register(kMainMenuScene, BuildMainMenu);
+  scenes.Register(kResultsScene, BuildResults);
+  // The sandbox school stands in for the school; it is looked up when "School" loads, because
+  // it is registered after the screens.
+  scenes.Register(kSchoolScene, [&scenes](eng::Scene& scene) {
+    const eng::SceneBuilder* sandbox = scenes.BuilderOf(scenes.IndexOf(kSandboxScene));
+    if (sandbox == nullptr) {
+      eng::log::Error("Scene '{}' needs the '{}' scene in the list", kSchoolScene, kSandboxScene);
+      return;
+    }
+    (*sandbox)(scene);
+  });
+}
+
+}  // namespace orbel
