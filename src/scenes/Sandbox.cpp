@@ -6,9 +6,16 @@
 #include <vector>
 
 #include "characters/AILocationSelectorScript.h"
+#include "characters/AudioQueueScript.h"
 #include "characters/Billboard.h"
+#include "characters/BullyScript.h"
+#include "characters/CraftersScript.h"
+#include "characters/CraftersTriggerScript.h"
+#include "characters/JumpRopeScript.h"
 #include "characters/OrbelScript.h"
 #include "characters/PlaytimeScript.h"
+#include "characters/PrincipalScript.h"
+#include "characters/SweepScript.h"
 #include "doors/DoorScript.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -46,6 +53,7 @@
 #include "player/FacultyTriggerScript.h"
 #include "player/PlayerScript.h"
 #include "quiz/MathGameScript.h"
+#include "scenes/Advertising.h"
 #include "scenes/SandboxLayout.h"
 #include "scenes/SandboxParts.h"
 #include "scenes/SandboxTouchControls.h"
@@ -150,7 +158,8 @@ void BuildRooms(eng::Scene& scene, const Palette& palette) {
   const auto rooms = {-52.5f, -17.5f, 17.5f, 52.5f};
   WallAlongX(scene, "Hall North Wall", 5, -70, 70, rooms, palette);
   WallAlongX(scene, "Hall South Wall", -5, -70, 70, rooms, palette);
-  WallAlongX(scene, "North Wall", 35, -70, 70, {kExits[2].doorway.x - kOrigin.x}, palette);
+  WallAlongX(scene, "North Wall", 35, -70, 70, {kExits[2].doorway.x - kOrigin.x, kYardDoorX},
+             palette);
   WallAlongX(scene, "South Wall", -35, -70, 70, {kExits[3].doorway.x - kOrigin.x}, palette);
   WallAlongZ(scene, "West Wall", -70, -35, 35, {kExits[0].doorway.z - kOrigin.z}, palette);
   WallAlongZ(scene, "East Wall", 70, -35, 35, {kExits[1].doorway.z - kOrigin.z}, palette);
@@ -174,6 +183,20 @@ void BuildRooms(eng::Scene& scene, const Palette& palette) {
                                glm::vec3(0, kWallHeight - kWallThickness, 0);
     Solid(scene, name + " Back", {back.x, 0.5f * kWallHeight, back.z}, backSize, palette.wall);
   }
+
+  // The yard behind room N1, around the north exit's vestibule.
+  const float yardDepth = kYardNorth - kYardSouth;
+  Solid(scene, "Yard Floor",
+        {0.5f * (kYardWest + kYardEast), -0.5f, 0.5f * (kYardSouth + kYardNorth)},
+        {kYardEast - kYardWest, 1, yardDepth}, palette.floor);
+  const float wallSouth = At(0, 0, 35.0f).z;
+  const float sideLength = kYardNorth - wallSouth;
+  for (const auto& [name, x] :
+       {std::pair{"Yard West Wall", kYardWest}, std::pair{"Yard East Wall", kYardEast}})
+    Solid(scene, name, {x, 0.5f * kWallHeight, wallSouth + 0.5f * sideLength},
+          {kWallThickness, kWallHeight, sideLength + kWallThickness}, palette.wall);
+  Solid(scene, "Yard North Wall", {0.5f * (kYardWest + kYardEast), 0.5f * kWallHeight, kYardNorth},
+        {kYardEast - kYardWest + kWallThickness, kWallHeight, kWallThickness}, palette.wall);
 }
 
 /// The player: a rigid body moved by its velocity (no gravity: the floor is flat), a solid
@@ -225,10 +248,10 @@ CameraScript& BuildCamera(eng::Scene& scene, PlayerScript& player) {
   return cam;
 }
 
-/// A stand-in for a character: a picture that faces the camera, a trigger capsule the player
-/// touches, and a navigation agent to move it. Inactive until spoop mode wakes it.
+/// A character: a picture that faces the camera, a trigger capsule the player touches, and
+/// (unless `walks` is false) a navigation agent to move it. Inactive until spoop mode wakes it.
 eng::GameObject& Character(eng::Scene& scene, const std::string& name, glm::vec3 position,
-                           glm::vec4 colour) {
+                           glm::vec4 colour, bool walks = true) {
   auto& o = scene.CreateObject(name);
   o.transform().SetPosition(position);
   // Classroom doors open for the tag; rays pass the layer.
@@ -239,9 +262,11 @@ eng::GameObject& Character(eng::Scene& scene, const std::string& name, glm::vec3
   capsule.SetHeight(kCharacterHeight);
   capsule.SetCenter({0, 0.5f * kCharacterHeight, 0});
   capsule.SetTrigger(true);
-  auto& agent = o.AddComponent<eng::NavMeshAgent>();
-  agent.speed = 0.0f;  // stand-ins stand
-  agent.radius = 0.5f;
+  if (walks) {
+    auto& agent = o.AddComponent<eng::NavMeshAgent>();
+    agent.speed = 0.0f;  // each character sets its own pace
+    agent.radius = 0.5f;
+  }
   o.AddComponent<eng::AudioSource>().spatialBlend = 1.0f;
   auto& picture = scene.CreateObject(name + " Picture");
   picture.transform().SetParent(&o.transform(), false);
@@ -253,9 +278,32 @@ eng::GameObject& Character(eng::Scene& scene, const std::string& name, glm::vec3
   return o;
 }
 
+/// The places the wanderers pick from: the hall first (at least half the list and one more, for
+/// the hallway-only pick), then the rooms.
+std::vector<eng::Ref<eng::Transform>> WanderLocations(eng::Scene& scene) {
+  std::vector<eng::Ref<eng::Transform>> spots;
+  int n = 0;
+  for (const glm::vec3& at : kWanderLocations) {
+    auto& spot = scene.CreateObject("Wander Location " + std::to_string(++n));
+    spot.transform().SetPosition(at);
+    spots.emplace_back(spot.transform());
+  }
+  return spots;
+}
+
+/// A character's own wander marker, moved by its own selector over the shared places.
+AILocationSelectorScript& WanderMarker(eng::Scene& scene, const std::string& name,
+                                       const std::vector<eng::Ref<eng::Transform>>& spots) {
+  auto& marker = scene.CreateObject(name + " Wander Target");
+  auto& wanderer = marker.AddComponent<AILocationSelectorScript>();
+  wanderer.newLocation = spots;
+  return wanderer;
+}
+
 /// The teacher's hunting: a step every `baseTime` seconds (sooner with anger), walking between
 /// steps to its wander marker, to the last noise or, once seen, to the player.
-OrbelScript& BuildTeacher(eng::Scene& scene, eng::GameObject& orbelObject, PlayerScript& player) {
+OrbelScript& BuildTeacher(eng::Scene& scene, eng::GameObject& orbelObject, PlayerScript& player,
+                          const std::vector<eng::Ref<eng::Transform>>& spots) {
   auto& agent = *orbelObject.GetComponent<eng::NavMeshAgent>();
   // A step is a lurch: at full speed in the first physics step, so each step covers the same
   // ground however short the path's legs are.
@@ -296,19 +344,217 @@ OrbelScript& BuildTeacher(eng::Scene& scene, eng::GameObject& orbelObject, Playe
   animator.controller = slapping;
   orbel.orbelAnimator = animator;
 
-  // Where it wanders: the hall first (at least half the list and one more), then rooms.
-  auto& marker = scene.CreateObject("Orbel Wander Target");
-  auto& wanderer = marker.AddComponent<AILocationSelectorScript>();
-  wanderer.newLocation.clear();
-  int n = 0;
-  for (const glm::vec3& at : kWanderLocations) {
-    auto& spot = scene.CreateObject("Wander Location " + std::to_string(++n));
-    spot.transform().SetPosition(at);
-    wanderer.newLocation.emplace_back(spot.transform());
-  }
-  orbel.wanderTarget = marker.transform();
+  auto& wanderer = WanderMarker(scene, "Orbel", spots);
+  orbel.wanderTarget = wanderer.transform();
   orbel.wanderer = wanderer;
   return orbel;
+}
+
+/// Silent clips named after the field they fill, `name[0]`, `name[1]`, ...
+template <std::size_t N>
+void SilentClips(std::array<std::shared_ptr<eng::AudioClip>, N>& clips, const std::string& name,
+                 float seconds) {
+  for (std::size_t i = 0; i < N; ++i)
+    clips[i] = SilentClip(name + "[" + std::to_string(i) + "]", seconds);
+}
+
+/// Playtime roams and, on touching the player, holds them in the jump-rope minigame.
+PlaytimeScript& BuildPlaytime(eng::Scene& scene, eng::GameObject& o, PlayerScript& player,
+                              CameraScript& cam,
+                              const std::vector<eng::Ref<eng::Transform>>& spots) {
+  auto& agent = *o.GetComponent<eng::NavMeshAgent>();
+  agent.acceleration = 60.0f;
+  agent.angularSpeed = 720.0f;
+  o.AddComponent<BsodaEffectScript>();  // a soda spray carries it off too
+  auto& playtime = o.AddComponent<PlaytimeScript>();
+  playtime.player = player.transform();
+  playtime.ps = player;
+  auto& wanderer = WanderMarker(scene, "Playtime", spots);
+  playtime.wanderTarget = wanderer.transform();
+  playtime.wanderer = wanderer;
+  SilentClips(playtime.aud_Numbers, "aud_Numbers", 0.6f);
+  SilentClips(playtime.aud_Random, "aud_Random", 2.0f);
+  playtime.aud_Oops = SilentClip("aud_Oops", 1.0f);
+  playtime.aud_LetsPlay = SilentClip("aud_LetsPlay", 1.0f);
+  playtime.aud_Congrats = SilentClip("aud_Congrats", 1.5f);
+  playtime.aud_ReadyGo = SilentClip("aud_ReadyGo", 1.0f);
+
+  // The minigame's screen (made by the HUD, inactive: opening it starts a game).
+  eng::GameObject& screen = *player.jumpRopeScreen;
+  auto& jumpRope = screen.AddComponent<JumpRopeScript>();
+  jumpRope.jumpCount = screen.transform().Find("JumpCount")->gameObject().GetComponent<eng::Text>();
+  // The rope swings once, in about a second, on every "ActivateJumpRope".
+  using Controller = eng::AnimatorController;
+  auto swinging = std::make_shared<Controller>();
+  swinging->AddParameter("ActivateJumpRope", Controller::ParameterType::kTrigger);
+  auto clip = [](const char* name, int frames) {
+    eng::SpriteClip c;
+    c.name = name;
+    for (int i = 0; i < frames; ++i) {
+      const float shade = 0.4f + 0.1f * static_cast<float>(i);
+      auto frame =
+          PlainSprite(std::string(name) + " " + std::to_string(i), {shade, shade, 0.9f, 1}, 1.0f);
+      c.frames.push_back(frame);
+    }
+    c.framesPerSecond = 6.0f;
+    c.loop = false;
+    return c;
+  };
+  swinging->AddState("still", clip("rope still", 1));
+  swinging->AddState("swing", clip("rope swing", 6));
+  swinging->AddTransition(
+      {.to = "swing", .conditions = {Controller::Condition::Trigger("ActivateJumpRope")}});
+  swinging->AddTransition({.from = "swing", .to = "still", .hasExitTime = true});
+  auto& rope = screen.transform().Find("Rope")->gameObject().AddComponent<eng::Animator>();
+  rope.controller = swinging;
+  jumpRope.rope = rope;
+  jumpRope.cs = cam;
+  jumpRope.ps = player;
+  jumpRope.playtime = playtime;
+  return playtime;
+}
+
+/// The Principal roams and takes a player seen breaking a rule to detention in the office.
+PrincipalScript& BuildPrincipal(eng::Scene& scene, eng::GameObject& o, PlayerScript& player,
+                                OrbelScript& orbel,
+                                const std::vector<eng::Ref<eng::Transform>>& spots) {
+  // It looks for the player along a ray from its own position to the player's feet, which the
+  // floor would stop from the mesh's height: it walks a unit above the mesh, its volume and
+  // picture lowered to the floor again.
+  constexpr float kRaised = 1.0f;
+  auto& agent = *o.GetComponent<eng::NavMeshAgent>();
+  agent.speed = 20.0f;
+  agent.acceleration = 60.0f;
+  agent.angularSpeed = 720.0f;
+  agent.baseOffset = kRaised;
+  o.GetComponent<eng::CapsuleCollider>()->SetCenter({0, 0.5f * kCharacterHeight - kRaised, 0});
+  o.transform().GetChild(0)->SetLocalPosition({0, -kRaised, 0});
+  o.transform().SetPosition(o.transform().position() + glm::vec3(0, kRaised, 0));
+  o.AddComponent<BsodaEffectScript>();
+  o.AddComponent<AudioQueueScript>();
+  auto& principal = o.AddComponent<PrincipalScript>();
+  principal.player = player.transform();
+  principal.playerScript = player;
+  principal.orbelScript = orbel;
+  auto& wanderer = WanderMarker(scene, "Principal", spots);
+  principal.wanderTarget = wanderer.transform();
+  principal.wanderer = wanderer;
+  principal.officeDoor = player.door;
+  SilentClips(principal.audTimes, "audTimes", 1.0f);
+  SilentClips(principal.audScolds, "audScolds", 1.5f);
+  principal.audDetention = SilentClip("audDetention", 1.5f);
+  principal.audNoDrinking = SilentClip("audNoDrinking", 1.5f);
+  principal.audNoEating = SilentClip("audNoEating", 1.5f);
+  principal.audNoFaculty = SilentClip("audNoFaculty", 1.5f);
+  principal.audNoRunning = SilentClip("audNoRunning", 1.5f);
+  principal.audNoEscaping = SilentClip("audNoEscaping", 1.5f);
+  principal.aud_Whistle = SilentClip("aud_Whistle", 1.0f);
+  principal.aud_Delay = SilentClip("aud_Delay", 0.5f);
+  auto& whistle = scene.CreateObject("Principal Whistle");
+  whistle.transform().SetParent(&o.transform(), false);
+  auto& quiet = whistle.AddComponent<eng::AudioSource>();
+  quiet.spatialBlend = 1.0f;
+  quiet.volume = 0.5f;
+  principal.quietAudioDevice = quiet;
+  return principal;
+}
+
+/// Sweep waits at home (where it stands), then sweeps along the hallways whoever it meets.
+SweepScript& BuildSweep(eng::Scene& scene, eng::GameObject& o,
+                        const std::vector<eng::Ref<eng::Transform>>& spots) {
+  // Its volume is wide: it takes along whoever it meets in a hallway.
+  constexpr float kReach = 2.5f;
+  auto& volume = *o.GetComponent<eng::CapsuleCollider>();
+  volume.SetRadius(kReach);
+  volume.SetHeight(2.0f * kReach);
+  volume.SetCenter({0, kReach, 0});
+  auto& agent = *o.GetComponent<eng::NavMeshAgent>();
+  agent.speed = 20.0f;
+  agent.acceleration = 60.0f;
+  agent.angularSpeed = 720.0f;
+  auto& sweep = o.AddComponent<SweepScript>();
+  auto& wanderer = WanderMarker(scene, "Gotta Sweep", spots);
+  sweep.wanderTarget = wanderer.transform();
+  sweep.wanderer = wanderer;
+  sweep.aud_Sweep = SilentClip("aud_Sweep", 1.5f);
+  sweep.aud_Intro = SilentClip("aud_Intro", 2.0f);
+  return sweep;
+}
+
+/// A volume that steers Crafters: `go` while the player is inside, `flee` once they leave.
+void CraftersSteering(eng::Scene& scene, const std::string& name, glm::vec3 centre, glm::vec3 size,
+                      glm::vec3 go, glm::vec3 flee, CraftersScript& crafters) {
+  auto& steering =
+      Volume(scene, "Crafters Trigger " + name, centre, size).AddComponent<CraftersTriggerScript>();
+  auto& goTarget = scene.CreateObject("Crafters Go " + name);
+  goTarget.transform().SetPosition(go);
+  auto& fleeTarget = scene.CreateObject("Crafters Flee " + name);
+  fleeTarget.transform().SetPosition(flee);
+  steering.goTarget = goTarget.transform();
+  steering.fleeTarget = fleeTarget.transform();
+  steering.crafters = crafters;
+}
+
+/// Crafters keeps its distance, steered by volumes along the hall; with every notebook in, a
+/// second's look makes it rush the player off to the yard.
+CraftersScript& BuildCrafters(eng::Scene& scene, eng::GameObject& o, PlayerScript& player,
+                              GameControllerScript& gc, OrbelScript& orbel) {
+  auto& agent = *o.GetComponent<eng::NavMeshAgent>();
+  agent.speed = 15.0f;
+  agent.acceleration = 60.0f;
+  agent.angularSpeed = 720.0f;
+  o.AddComponent<BsodaEffectScript>();
+  auto& crafters = o.AddComponent<CraftersScript>();
+  crafters.player = player.transform();
+  crafters.orbel = orbel.transform();
+  crafters.orbelAgent = orbel.gameObject().GetComponent<eng::NavMeshAgent>();
+  crafters.gc = gc;
+  eng::GameObject& body = o.transform().GetChild(0)->gameObject();
+  crafters.sprite = body;
+  auto* picture = body.GetComponent<eng::SpriteRenderer>();
+  crafters.craftersRenderer = picture;
+  crafters.spriteImage = picture;
+  crafters.angrySprite = PlainSprite("crafters angry", {0.85f, 0.2f, 0.15f, 1}, kCharacterHeight);
+  crafters.angrySprite->pivot = {0.5f, 0.0f};
+  crafters.aud_Intro = SilentClip("aud_Intro", 2.0f);
+  crafters.aud_Loop = SilentClip("aud_Loop", 2.0f);
+  // Walls and the player stop its look; its own layer (the cast's) does not.
+  crafters.mask = eng::LayerMask::Bit(eng::LayerMask::kDefaultLayer);
+
+  // The hall in three stretches: in one, Crafters heads for that stretch's far end; leaving
+  // it, into the room across the hall from its middle.
+  const glm::vec3 stretch{35.0f, 4.0f, 10.0f};
+  CraftersSteering(scene, "West", At(-52.5f, 2.0f, 0), stretch, At(-65.0f, 0, 0),
+                   At(-52.5f, 0, -20.0f), crafters);
+  CraftersSteering(scene, "Middle", At(0, 2.0f, 0), {70.0f, 4.0f, 10.0f}, At(30.0f, 0, 0),
+                   At(17.5f, 0, 20.0f), crafters);
+  CraftersSteering(scene, "East", At(52.5f, 2.0f, 0), stretch, At(65.0f, 0, 0), At(52.5f, 0, 20.0f),
+                   crafters);
+  return crafters;
+}
+
+/// The Bully stands in hallways and takes an item from a player who touches it.
+BullyScript& BuildBully(eng::Scene& scene, eng::GameObject& o, PlayerScript& player,
+                        GameControllerScript& gc, eng::GameObject& hud,
+                        const std::vector<eng::Ref<eng::Transform>>& spots) {
+  // Moved by code: a kinematic body lets its volume report the player's touch.
+  auto& body = o.AddComponent<eng::RigidBody>();
+  body.SetUseGravity(false);
+  body.SetKinematic(true);
+  // Its thanks begin as it drops out of sight below the floor: full volume that far off.
+  o.GetComponent<eng::AudioSource>()->minDistance = BullyScript::kHideDepth + 5.0f;
+  auto& bully = o.AddComponent<BullyScript>();
+  bully.player = player.transform();
+  bully.gc = gc;
+  bully.bullyRenderer = o.transform().GetChild(0)->gameObject().GetComponent<eng::SpriteRenderer>();
+  auto& wanderer = WanderMarker(scene, "Bully", spots);
+  bully.wanderTarget = wanderer.transform();
+  bully.wanderer = wanderer;
+  SilentClips(bully.aud_Taunts, "aud_Taunts", 2.0f);
+  SilentClips(bully.aud_Thanks, "aud_Thanks", 1.5f);
+  bully.aud_Denied = SilentClip("aud_Denied", 1.5f);
+  bully.btnPass = BuildPassButton(scene, hud, bully);
+  return bully;
 }
 
 /// A box you look at: a notebook, a pickup or a machine.
@@ -418,6 +664,8 @@ void BuildSandbox(eng::Scene& scene) {
 
   // The registry and the input names come first, so whatever wakes after finds them.
   auto& registry = scene.CreateObject("DataBase").AddComponent<DataBase>();
+  // Adverts, when the school is the first scene played (the launch screen makes them otherwise).
+  EnsureAdvertising(scene);
   auto& input = scene.CreateObject("InputManager").AddComponent<InputManager>();
   input.axes = {"Horizontal", "Vertical", "Mouse X"};
   input.buttons = {"Run", "Look Behind", "Jump", "Action", "Use", "Pause", "Quit"};
@@ -459,7 +707,7 @@ void BuildSandbox(eng::Scene& scene) {
     gc.itemTextures[i] = PlainTexture("item" + std::to_string(i), iconColours[i]);
   gc.bsodaSpray = MakeSpray;
 
-  BuildHud(scene, gc, player.staminaBar, player.jumpRopeScreen);
+  eng::GameObject& hud = BuildHud(scene, gc, player.staminaBar, player.jumpRopeScreen);
   player.gc = gc;
   AddSandboxTouchControls(scene, gc);
 
@@ -476,24 +724,32 @@ void BuildSandbox(eng::Scene& scene) {
   const glm::vec3 storage = kStorageCentre;
   eng::GameObject& orbelObject =
       Character(scene, "Orbel", storage + glm::vec3(7.5f, 0, -5), {0.85f, 0.82f, 0.75f, 1});
-  OrbelScript& orbel = BuildTeacher(scene, orbelObject, player);
+  const std::vector<eng::Ref<eng::Transform>> spots = WanderLocations(scene);
+  OrbelScript& orbel = BuildTeacher(scene, orbelObject, player, spots);
   gc.orbel = orbelObject;
   gc.orbelScrpt = orbel;
   player.orbel = orbel;
   cam.orbel = orbelObject.transform();
-  gc.principal =
-      Character(scene, "Principal", storage + glm::vec3(-7.5f, 0, -5), {0.3f, 0.3f, 0.6f, 1});
-  gc.crafters =
+  eng::GameObject& craftersObject =
       Character(scene, "Crafters", storage + glm::vec3(-2.5f, 0, 5), {0.6f, 0.45f, 0.3f, 1});
+  BuildCrafters(scene, craftersObject, player, gc, orbel);
+  gc.crafters = craftersObject;
   eng::GameObject& playtimeObject =
       Character(scene, "Playtime", storage + glm::vec3(12.5f, 0, 5), {0.95f, 0.5f, 0.7f, 1});
-  player.playtime = playtimeObject.AddComponent<PlaytimeScript>();
+  player.playtime = BuildPlaytime(scene, playtimeObject, player, cam, spots);
   gc.playtime = playtimeObject;
+  // Sweep's home is its place in the storage room.
   eng::GameObject& sweep =
       Character(scene, "Gotta Sweep", storage + glm::vec3(-12.5f, 0, -10), {0.2f, 0.6f, 0.3f, 1});
+  BuildSweep(scene, sweep, spots);
   player.gottaSweep = sweep.GetComponent<eng::NavMeshAgent>();
   gc.gottaSweep = sweep;
-  gc.bully = Character(scene, "Bully", storage + glm::vec3(2.5f, 0, -10), {0.8f, 0.5f, 0.2f, 1});
+  // The Bully waits where it stands until its first appearance, and touching it works there:
+  // the storage room's far corner, where nobody goes.
+  eng::GameObject& bullyObject =
+      Character(scene, "Bully", storage + glm::vec3(2.5f, 0, -10), {0.8f, 0.5f, 0.2f, 1}, false);
+  BuildBully(scene, bullyObject, player, gc, hud, spots);
+  gc.bully = bullyObject;
 
   // The quiz screen and the registry's entries.
   MathGameScript& quiz = BuildQuizScreen(scene);
@@ -552,6 +808,13 @@ void BuildSandbox(eng::Scene& scene) {
   player.door = BuildDoors(scene);
   Volume(scene, "Office Trigger", kFacultyCentre, kFacultySize);
   BuildSwingingDoors(scene);
+
+  // The Principal needs the office door; it waits in the storage room with the rest.
+  eng::GameObject& principalObject =
+      Character(scene, "Principal", storage + glm::vec3(-7.5f, 0, -5), {0.3f, 0.3f, 0.6f, 1});
+  BuildPrincipal(scene, principalObject, player, orbel, spots);
+  gc.principal = principalObject;
+  DetentionText(scene, hud, player.door);
 }
 
 /// A scene of one centred label, for screens that come later.

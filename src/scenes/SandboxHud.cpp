@@ -2,6 +2,8 @@
 #include <array>
 #include <string>
 
+#include "characters/BullyScript.h"
+#include "characters/DetentionTextScript.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -105,8 +107,9 @@ eng::GameObject& CanvasRoot(eng::Scene& scene, const std::string& name, int sort
   return root;
 }
 
-void BuildHud(eng::Scene& scene, GameControllerScript& gc, eng::Ref<eng::Slider>& staminaBar,
-              eng::Ref<eng::GameObject>& jumpRopeScreen) {
+eng::GameObject& BuildHud(eng::Scene& scene, GameControllerScript& gc,
+                          eng::Ref<eng::Slider>& staminaBar,
+                          eng::Ref<eng::GameObject>& jumpRopeScreen) {
   eng::GameObject& hud = CanvasRoot(scene, "HUD", 0);
   const glm::vec2 topLeft{0, 1}, topRight{1, 1}, bottom{0.5f, 0}, bottomLeft{0, 0},
       bottomRight{1, 0};
@@ -170,8 +173,13 @@ void BuildHud(eng::Scene& scene, GameControllerScript& gc, eng::Ref<eng::Slider>
 
   auto& jumpRope =
       UiImage(scene, hud, "JumpRopeScreen", kCentre, {0, 0}, {900, 500}, {0.1f, 0.1f, 0.15f, 0.8f});
-  UiText(scene, jumpRope.gameObject(), "Text", kCentre, {0, 0}, {800, 60}, "JUMP!", 40).alignment =
-      eng::TextAnchor::kMiddleCenter;
+  UiText(scene, jumpRope.gameObject(), "Text", kCentre, {0, 160}, {800, 60}, "JUMP!", 40)
+      .alignment = eng::TextAnchor::kMiddleCenter;
+  UiText(scene, jumpRope.gameObject(), "JumpCount", kCentre, {0, 90}, {300, 60}, "0/5", 40)
+      .alignment = eng::TextAnchor::kMiddleCenter;
+  UiImage(scene, jumpRope.gameObject(), "Rope", kCentre, {0, -120}, {700, 20},
+          {0.9f, 0.4f, 0.6f, 1.0f})
+      .raycastTarget = false;
   jumpRope.gameObject().SetActive(false);
   jumpRopeScreen = jumpRope.gameObject();
 
@@ -195,6 +203,25 @@ void BuildHud(eng::Scene& scene, GameControllerScript& gc, eng::Ref<eng::Slider>
   gc.lblCounter =
       UiText(scene, panel.gameObject(), "Counter", kCentre, {0, 60}, {200, 90}, "3", 72);
   gc.lblCounter->alignment = eng::TextAnchor::kMiddleCenter;
+  return hud;
+}
+
+void DetentionText(eng::Scene& scene, eng::GameObject& hud, eng::Ref<DoorScript> officeDoor) {
+  auto& text = UiText(scene, hud, "DetentionText", kCentre, {0, 200}, {900, 60}, "", 32);
+  text.alignment = eng::TextAnchor::kMiddleCenter;
+  text.color = {0.95f, 0.3f, 0.25f, 1.0f};
+  text.raycastTarget = false;
+  text.gameObject().AddComponent<DetentionTextScript>().door = officeDoor;
+}
+
+eng::GameObject& BuildPassButton(eng::Scene& scene, eng::GameObject& hud, BullyScript& bully) {
+  auto& pass = UiButton(scene, hud, "BtnPass", kCentre, {0, -200}, {320, 80}, "WATCH TO PASS");
+  pass.onClick.AddListener([target = eng::Ref<BullyScript>(bully)] {
+    if (target)
+      target->Pass();
+  });
+  pass.gameObject().SetActive(false);
+  return pass.gameObject();
 }
 
 MathGameScript& BuildQuizScreen(eng::Scene& scene) {

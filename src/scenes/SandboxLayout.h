@@ -141,6 +141,16 @@ inline const std::array<glm::vec3, 2> kSwingingDoors{{
 }};
 inline constexpr float kHallWidth = 10.0f;
 
+/// The yard behind room N1, through a doorway in the north wall at plan x = `kYardDoorX`:
+/// where Crafters drops the player, world (5, 80), and the teacher, world (5, 125). It wraps
+/// round the north exit's vestibule, which stays closed to it. World coordinates; its floor
+/// begins where the school's ends.
+inline constexpr float kYardDoorX = -5.0f;
+inline constexpr float kYardWest = -15.0f;
+inline constexpr float kYardEast = 25.0f;
+inline constexpr float kYardSouth = 67.0f;
+inline constexpr float kYardNorth = 130.0f;
+
 /// The storage room (S3) where the characters wait until spoop mode.
 inline const glm::vec3 kStorageCentre = At(52.5f, 0.0f, -20.0f);
 

@@ -25,6 +25,7 @@ struct Sprite;
 }  // namespace eng
 
 namespace orbel {
+class BullyScript;
 class DoorScript;
 class GameControllerScript;
 class MathGameScript;
@@ -65,9 +66,15 @@ eng::Text& UiText(eng::Scene& scene, eng::GameObject& parent, const std::string&
 /// A full-screen canvas root.
 eng::GameObject& CanvasRoot(eng::Scene& scene, const std::string& name, int sortingOrder);
 
-/// The HUD that the controller drives; fills in the controller's labels and images.
-void BuildHud(eng::Scene& scene, GameControllerScript& gc, eng::Ref<eng::Slider>& staminaBar,
-              eng::Ref<eng::GameObject>& jumpRopeScreen);
+/// The HUD that the controller drives; fills in the controller's labels and images. Returns
+/// its canvas.
+eng::GameObject& BuildHud(eng::Scene& scene, GameControllerScript& gc,
+                          eng::Ref<eng::Slider>& staminaBar,
+                          eng::Ref<eng::GameObject>& jumpRopeScreen);
+/// The detention countdown on the HUD, for the office door's lock.
+void DetentionText(eng::Scene& scene, eng::GameObject& hud, eng::Ref<DoorScript> officeDoor);
+/// The Bully's pass button on the HUD, inactive; a press asks the Bully to let the player by.
+eng::GameObject& BuildPassButton(eng::Scene& scene, eng::GameObject& hud, BullyScript& bully);
 
 /// The quiz screen: an inactive canvas carrying the quiz, its voice clips and its controls.
 MathGameScript& BuildQuizScreen(eng::Scene& scene);

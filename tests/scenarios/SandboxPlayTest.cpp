@@ -212,6 +212,10 @@ TEST(SandboxPlay, AWholeGameFromTheFirstNotebookToTheResults) {
   TakeNotebook(world, 1, At(17.5f, 0, -23), false);
   EXPECT_TRUE(gc.spoopMode);
   EXPECT_FLOAT_EQ(gc.entrance_1->transform().position().y, kGateShut);
+  // Spoop mode woke the rest of the cast; they go back to the storage room, as this walk has no
+  // time for the minigame, the Bully's toll or detention (each has a test of its own).
+  for (const char* name : {"Principal", "Crafters", "Playtime", "Gotta Sweep", "Bully"})
+    world.Object(name).SetActive(false);
 
   // 4. The other five, through the hall (its swinging doors open from the second notebook on)
   // and the rooms' doors.

@@ -33,9 +33,13 @@ std::vector<eng::GameObject*> Named(eng::Engine& engine, const std::string& name
 TEST(SandboxScene, EveryComponentHasItsReferencesAndClips) {
   SandboxWorld world;
   // Some references are taken when their component first runs (a billboard's camera, the
-  // quiz's voice when it opens, the teacher's agent for the soda's push), and the cast and the
-  // quiz have not run yet.
-  const std::set<std::string> allowed = {"MathGame.orbelAudio", "LookZone.lblInfo", "Orbel.agent"};
+  // quiz's voice when it opens, the agents and voices of the teacher, Playtime, the
+  // Principal and Crafters), and the cast and the quiz have not run yet.
+  // The advert log's on-screen console is a debugging aid that only a scene made for it has.
+  const std::set<std::string> allowed = {
+      "MathGame.orbelAudio",  "LookZone.lblInfo",      "Orbel.agent",
+      "Playtime.audioDevice", "Playtime.agent",        "Logger.console",
+      "Principal.agent",      "Principal.audioDevice", "Crafters.agent"};
   const std::string takenAtRun = ".m_Camera";
   std::vector<std::string> unset;
   for (const auto& o : world.engine.activeScene().objects()) {
@@ -58,10 +62,29 @@ TEST(SandboxScene, EveryComponentHasItsReferencesAndClips) {
 TEST(SandboxScene, HoldsTheNamedThingsTheGameLooksFor) {
   SandboxWorld world;
   EXPECT_EQ(Named(world.engine, "Notebook").size(), 7u);
-  for (const char* name :
-       {"Pickup_EnergyFlavoredZestyBar", "Pickup_YellowDoorLock", "Pickup_Key", "Pickup_BSODA",
-        "Pickup_Quarter", "Pickup_Tape", "BSODAMachine", "ZestyMachine", "PayPhone", "TapePlayer",
-        "Player", "Main Camera", "Orbel", "Playtime", "Gotta Sweep", "MathGame"}) {
+  for (const char* name : {"Pickup_EnergyFlavoredZestyBar",
+                           "Pickup_YellowDoorLock",
+                           "Pickup_Key",
+                           "Pickup_BSODA",
+                           "Pickup_Quarter",
+                           "Pickup_Tape",
+                           "BSODAMachine",
+                           "ZestyMachine",
+                           "PayPhone",
+                           "TapePlayer",
+                           "Player",
+                           "Main Camera",
+                           "Orbel",
+                           "Principal",
+                           "Crafters",
+                           "Playtime",
+                           "Gotta Sweep",
+                           "Bully",
+                           "MathGame",
+                           "JumpRopeScreen",
+                           "BtnPass",
+                           "DetentionText",
+                           "Office Trigger"}) {
     EXPECT_EQ(Named(world.engine, name).size(), 1u) << name;
   }
   EXPECT_TRUE(world.Object("Player").CompareTag("Player"));
@@ -72,7 +95,8 @@ TEST(SandboxScene, HoldsTheNamedThingsTheGameLooksFor) {
   EXPECT_EQ(world.gc().notebookCount->text, "0/7");
   EXPECT_FALSE(world.quizOpen());
   EXPECT_FALSE(world.Object("Pickup_Quarter").activeSelf());
-  for (const char* name : {"Orbel", "Principal", "Crafters", "Playtime", "Gotta Sweep", "Bully"})
+  for (const char* name : {"Orbel", "Principal", "Crafters", "Playtime", "Gotta Sweep", "Bully",
+                           "JumpRopeScreen", "BtnPass"})
     EXPECT_FALSE(world.Object(name).activeSelf()) << name;
   EXPECT_TRUE(world.gc().reticle->activeSelf());
   EXPECT_FLOAT_EQ(world.engine.time().timeScale(), 1.0f);
