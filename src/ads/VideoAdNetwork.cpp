@@ -105,9 +105,10 @@ void VideoAdNetwork::Initialize(const VideoAdsSettings& settings, bool developme
   settings_ = settings;
   const bool testMode = settings.enableTestMode && developmentBuild;
   if (settings.androidGameId.empty() && !testMode) {
+    // Video adverts not set up is a normal state, not a fault.
     if (settings.showErrorLogs)
-      eng::log::Error("Video ad network: no game id set in {}; videos stay off",
-                      VideoAdsSettings::kResourcePath);
+      eng::log::Warning("Video ad network: no game id set in {}; videos stay off",
+                        VideoAdsSettings::kResourcePath);
     return;
   }
   initialized_ = true;
