@@ -70,30 +70,14 @@ void AdMediation::OnDestroy() {
 }
 
 void AdMediation::LoadConfigFile() {
-  eng::Storage& storage = engine().storage();
-  if (!storage.Exists(kConfigPath))
+  TestAdNetworkConfigFile file =
+      LoadTestAdNetworkConfig(engine().storage(), kConfigPath, "Ad network");
+  configError_ = file.error;
+  if (!file.config)
     return;
-  const auto resolved = storage.Resolve(kConfigPath);
-  const std::string shownPath = resolved ? resolved->string() : kConfigPath;
-  std::optional<std::string> text = storage.ReadText(kConfigPath);
-  std::string error;
-  std::vector<std::string> warnings;
-  std::optional<TestAdNetworkConfig> config;
-  if (!text)
-    error = "could not be read: " + storage.lastError();
-  else
-    config = TestAdNetworkConfig::FromJson(*text, error, &warnings);
-  for (const std::string& warning : warnings)
-    eng::log::Warning("Ad network config {}: {}", shownPath, warning);
-  if (!config) {
-    configError_ = shownPath + ": " + error;
-    eng::log::Error("Ad network config {}; using the defaults", configError_);
-    return;
-  }
-  configError_.clear();
-  if (config->debug)
-    debug_ = *config->debug;
-  network_->SetConfig(std::move(*config));
+  if (file.config->debug)
+    debug_ = *file.config->debug;
+  network_->SetConfig(std::move(*file.config));
 }
 
 void AdMediation::SetUserConsent(bool granted) {

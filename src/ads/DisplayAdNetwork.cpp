@@ -180,25 +180,11 @@ void DisplayAdNetwork::OnDestroy() {
 }
 
 void DisplayAdNetwork::LoadConfigFile() {
-  eng::Storage& storage = engine().storage();
-  if (!storage.Exists(kConfigPath))
-    return;
-  std::string error;
-  std::vector<std::string> warnings;
-  std::optional<TestAdNetworkConfig> config;
-  if (std::optional<std::string> text = storage.ReadText(kConfigPath))
-    config = TestAdNetworkConfig::FromJson(*text, error, &warnings);
-  else
-    error = "could not be read: " + storage.lastError();
-  for (const std::string& warning : warnings)
-    eng::log::Warning("Display ad network config {}: {}", kConfigPath, warning);
-  if (!config) {
-    configError_ = std::string(kConfigPath) + ": " + error;
-    eng::log::Error("Display ad network config {}; using the defaults", configError_);
-    return;
-  }
-  configError_.clear();
-  config_ = std::move(*config);
+  TestAdNetworkConfigFile file =
+      LoadTestAdNetworkConfig(engine().storage(), kConfigPath, "Display ad network");
+  configError_ = file.error;
+  if (file.config)
+    config_ = std::move(*file.config);
 }
 
 void DisplayAdNetwork::SetConfig(TestAdNetworkConfig config) {

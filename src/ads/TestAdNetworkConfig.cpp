@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+#include "engine/core/Storage.h"
+
 namespace orbel {
 
 namespace {
@@ -124,6 +127,28 @@ std::optional<TestAdNetworkConfig> TestAdNetworkConfig::FromJson(
     config.debug = debug;
   }
   return config;
+}
+
+TestAdNetworkConfigFile LoadTestAdNetworkConfig(eng::Storage& storage, std::string_view path,
+                                                std::string_view label) {
+  TestAdNetworkConfigFile result;
+  if (!storage.Exists(path))
+    return result;
+  const auto resolved = storage.Resolve(path);
+  const std::string shownPath = resolved ? resolved->string() : std::string(path);
+  std::string error;
+  std::vector<std::string> warnings;
+  if (std::optional<std::string> text = storage.ReadText(path))
+    result.config = TestAdNetworkConfig::FromJson(*text, error, &warnings);
+  else
+    error = "could not be read: " + storage.lastError();
+  for (const std::string& warning : warnings)
+    eng::log::Warning("{} config {}: {}", label, shownPath, warning);
+  if (!result.config) {
+    result.error = shownPath + ": " + error;
+    eng::log::Error("{} config {}; using the defaults", label, result.error);
+  }
+  return result;
 }
 
 }  // namespace orbel

@@ -7,6 +7,10 @@
 
 #include "ads/AdFormat.h"
 
+namespace eng {
+class Storage;
+}  // namespace eng
+
 namespace orbel {
 
 /// How the local test ad network behaves. Read from "ads/test-network.json" in the data folder
@@ -42,5 +46,18 @@ struct TestAdNetworkConfig {
   static std::optional<TestAdNetworkConfig> FromJson(std::string_view text, std::string& error,
                                                      std::vector<std::string>* warnings = nullptr);
 };
+
+/// What reading a test network's config file from the data folder gave.
+struct TestAdNetworkConfigFile {
+  /// Set when the file exists and reads well.
+  std::optional<TestAdNetworkConfig> config;
+  /// "<full path>: <fault>" when the file exists but cannot be used; empty otherwise.
+  std::string error;
+};
+
+/// Reads `path` of the data folder; no file is no config and no error. Warnings and a failure are
+/// logged under `label` (e.g. "Display ad network"); a failure means the defaults.
+TestAdNetworkConfigFile LoadTestAdNetworkConfig(eng::Storage& storage, std::string_view path,
+                                                std::string_view label);
 
 }  // namespace orbel

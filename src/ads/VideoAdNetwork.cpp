@@ -68,25 +68,11 @@ void VideoAdNetwork::OnDestroy() {
 }
 
 void VideoAdNetwork::LoadConfigFile() {
-  eng::Storage& storage = engine().storage();
-  if (!storage.Exists(kConfigPath))
-    return;
-  std::string error;
-  std::vector<std::string> warnings;
-  std::optional<TestAdNetworkConfig> config;
-  if (std::optional<std::string> text = storage.ReadText(kConfigPath))
-    config = TestAdNetworkConfig::FromJson(*text, error, &warnings);
-  else
-    error = "could not be read: " + storage.lastError();
-  for (const std::string& warning : warnings)
-    eng::log::Warning("Video ad network config {}: {}", kConfigPath, warning);
-  if (!config) {
-    configError_ = std::string(kConfigPath) + ": " + error;
-    eng::log::Error("Video ad network config {}; using the defaults", configError_);
-    return;
-  }
-  configError_.clear();
-  config_ = std::move(*config);
+  TestAdNetworkConfigFile file =
+      LoadTestAdNetworkConfig(engine().storage(), kConfigPath, "Video ad network");
+  configError_ = file.error;
+  if (file.config)
+    config_ = std::move(*file.config);
 }
 
 void VideoAdNetwork::SetConfig(TestAdNetworkConfig config) {
