@@ -1,6 +1,6 @@
 #include "ads/AdMediation.h"
+#include "ads/ServiceInstance.h"
 
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -24,49 +24,22 @@ eng::Ref<AdMediation> AdMediation::instance_;
 AdMediation::AdMediation() : network_(std::make_unique<TestAdNetwork>()) {}
 
 AdMediation::~AdMediation() {
-  if (instance_.get() == this)
-    instance_.reset();
+  ServiceInstance<AdMediation>::Release(*this, instance_);
 }
 
 AdMediation& AdMediation::Instance() {
-  if (AdMediation* recorded = instance_.get(); recorded != nullptr && !recorded->removed_)
-    return *recorded;
-  eng::Engine* engine = eng::Engine::Current();
-  if (engine == nullptr) {
-    // Game code only runs inside the frame loop; reaching here is a programming error.
-    eng::log::Error("AdMediation::Instance() called with no engine running");
-    std::abort();
-  }
-  for (AdMediation* found : engine->FindComponents<AdMediation>(true)) {
-    if (!found->removed_) {
-      // It may not be awake yet (a scene still being built); it keeps the record when it wakes.
-      instance_ = found;
-      return *found;
-    }
-  }
-  eng::GameObject& object = engine->CreateObject("AdMediation");
-  AdMediation& mediation = object.AddComponent<AdMediation>();
-  instance_ = &mediation;
-  return mediation;
+  return ServiceInstance<AdMediation>::Get(instance_, "AdMediation");
 }
 
 void AdMediation::Awake() {
-  AdMediation* recorded = instance_.get();
-  if (recorded != nullptr && recorded != this && !recorded->removed_) {
-    // The package is one per program; a second copy would show its own adverts.
-    removed_ = true;
-    engine().Destroy(*this);
+  if (!ServiceInstance<AdMediation>::Claim(*this, instance_))
     return;
-  }
-  instance_ = this;
-  engine().DontDestroyOnLoad(gameObject());
   random_.SetSeed(engine().random().seed() ^ kNetworkSeedSalt);
   LoadConfigFile();
 }
 
 void AdMediation::OnDestroy() {
-  if (instance_.get() == this)
-    instance_.reset();
+  ServiceInstance<AdMediation>::Release(*this, instance_);
 }
 
 void AdMediation::LoadConfigFile() {

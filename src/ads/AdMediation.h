@@ -16,6 +16,9 @@
 
 namespace orbel {
 
+template <class T>
+class ServiceInstance;
+
 class TestAdNetwork;
 
 /// The ad mediation package the game talks to directly: consent, initialisation, interstitials,
@@ -103,6 +106,7 @@ class AdMediation : public eng::Component, public eng::Inspectable {
  private:
   void LoadConfigFile();
 
+  friend class ServiceInstance<AdMediation>;
   static eng::Ref<AdMediation> instance_;
 
   std::unique_ptr<TestAdNetwork> network_;

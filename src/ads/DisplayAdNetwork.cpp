@@ -1,6 +1,6 @@
 #include "ads/DisplayAdNetwork.h"
+#include "ads/ServiceInstance.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -136,47 +136,22 @@ void DisplayAdNetwork::RewardBasedVideoAd::Show() {
 // The client
 
 DisplayAdNetwork::~DisplayAdNetwork() {
-  if (instance_.get() == this)
-    instance_.reset();
+  ServiceInstance<DisplayAdNetwork>::Release(*this, instance_);
 }
 
 DisplayAdNetwork& DisplayAdNetwork::Instance() {
-  if (DisplayAdNetwork* recorded = instance_.get(); recorded != nullptr && !recorded->removed_)
-    return *recorded;
-  eng::Engine* engine = eng::Engine::Current();
-  if (engine == nullptr) {
-    // Game code only runs inside the frame loop; reaching here is a programming error.
-    eng::log::Error("DisplayAdNetwork::Instance() called with no engine running");
-    std::abort();
-  }
-  for (DisplayAdNetwork* found : engine->FindComponents<DisplayAdNetwork>(true)) {
-    if (!found->removed_) {
-      instance_ = found;
-      return *found;
-    }
-  }
-  eng::GameObject& object = engine->CreateObject("DisplayAdNetwork");
-  DisplayAdNetwork& network = object.AddComponent<DisplayAdNetwork>();
-  instance_ = &network;
-  return network;
+  return ServiceInstance<DisplayAdNetwork>::Get(instance_, "DisplayAdNetwork");
 }
 
 void DisplayAdNetwork::Awake() {
-  DisplayAdNetwork* recorded = instance_.get();
-  if (recorded != nullptr && recorded != this && !recorded->removed_) {
-    removed_ = true;
-    engine().Destroy(*this);
+  if (!ServiceInstance<DisplayAdNetwork>::Claim(*this, instance_))
     return;
-  }
-  instance_ = this;
-  engine().DontDestroyOnLoad(gameObject());
   random_.SetSeed(engine().random().seed() ^ kSeedSalt);
   LoadConfigFile();
 }
 
 void DisplayAdNetwork::OnDestroy() {
-  if (instance_.get() == this)
-    instance_.reset();
+  ServiceInstance<DisplayAdNetwork>::Release(*this, instance_);
 }
 
 void DisplayAdNetwork::LoadConfigFile() {

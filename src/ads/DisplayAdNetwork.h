@@ -16,6 +16,9 @@
 
 namespace orbel {
 
+template <class T>
+class ServiceInstance;
+
 /// The banner/interstitial ad network client: banner views, interstitials and the one
 /// rewarded-video object, each loaded with an ad request and reporting what happens to it
 /// through its event handlers. It is a local test network, like the test mode of a real ad
@@ -163,6 +166,7 @@ class DisplayAdNetwork : public eng::Component, public eng::Inspectable {
   void CloseShowing(bool completed);
   void LoadConfigFile();
 
+  friend class ServiceInstance<DisplayAdNetwork>;
   static eng::Ref<DisplayAdNetwork> instance_;
 
   TestAdNetworkConfig config_;

@@ -1,6 +1,6 @@
 #include "ads/VideoAdNetwork.h"
+#include "ads/ServiceInstance.h"
 
-#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,47 +24,22 @@ constexpr unsigned kSeedSalt = 0x71DE0u;
 eng::Ref<VideoAdNetwork> VideoAdNetwork::instance_;
 
 VideoAdNetwork::~VideoAdNetwork() {
-  if (instance_.get() == this)
-    instance_.reset();
+  ServiceInstance<VideoAdNetwork>::Release(*this, instance_);
 }
 
 VideoAdNetwork& VideoAdNetwork::Instance() {
-  if (VideoAdNetwork* recorded = instance_.get(); recorded != nullptr && !recorded->removed_)
-    return *recorded;
-  eng::Engine* engine = eng::Engine::Current();
-  if (engine == nullptr) {
-    // Game code only runs inside the frame loop; reaching here is a programming error.
-    eng::log::Error("VideoAdNetwork::Instance() called with no engine running");
-    std::abort();
-  }
-  for (VideoAdNetwork* found : engine->FindComponents<VideoAdNetwork>(true)) {
-    if (!found->removed_) {
-      instance_ = found;
-      return *found;
-    }
-  }
-  eng::GameObject& object = engine->CreateObject("VideoAdNetwork");
-  VideoAdNetwork& network = object.AddComponent<VideoAdNetwork>();
-  instance_ = &network;
-  return network;
+  return ServiceInstance<VideoAdNetwork>::Get(instance_, "VideoAdNetwork");
 }
 
 void VideoAdNetwork::Awake() {
-  VideoAdNetwork* recorded = instance_.get();
-  if (recorded != nullptr && recorded != this && !recorded->removed_) {
-    removed_ = true;
-    engine().Destroy(*this);
+  if (!ServiceInstance<VideoAdNetwork>::Claim(*this, instance_))
     return;
-  }
-  instance_ = this;
-  engine().DontDestroyOnLoad(gameObject());
   random_.SetSeed(engine().random().seed() ^ kSeedSalt);
   LoadConfigFile();
 }
 
 void VideoAdNetwork::OnDestroy() {
-  if (instance_.get() == this)
-    instance_.reset();
+  ServiceInstance<VideoAdNetwork>::Release(*this, instance_);
 }
 
 void VideoAdNetwork::LoadConfigFile() {

@@ -13,6 +13,9 @@
 
 namespace orbel {
 
+template <class T>
+class ServiceInstance;
+
 /// The video ad network client: initialised once, it keeps one video loaded per placement
 /// and shows a placement on request, reporting exactly one outcome (finished, skipped or
 /// failed) for each show. It is a local test network, like the test mode of a real video ad
@@ -109,6 +112,7 @@ class VideoAdNetwork : public eng::Component, public eng::Inspectable {
   void Report(Outcome outcome, ShowOptions options);
   void LoadConfigFile();
 
+  friend class ServiceInstance<VideoAdNetwork>;
   static eng::Ref<VideoAdNetwork> instance_;
 
   TestAdNetworkConfig config_;
