@@ -12,6 +12,7 @@
 #include "ads/AdsProvider.h"
 #include "characters/AILocationSelectorScript.h"
 #include "characters/BullyScript.h"
+#include "characters/WanderLocations.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -112,13 +113,7 @@ class BullyWorld {
 
     eng::GameObject& marker = engine.CreateObject("BullyTarget");
     selector = &marker.AddComponent<AILocationSelectorScript>();
-    selector->newLocation.clear();
-    for (const glm::vec3& p : {kNear, kFar, kRoom}) {
-      eng::GameObject& o = engine.CreateObject("WanderLocation");
-      o.transform().SetPosition(p);
-      locations.push_back(&o);
-      selector->newLocation.emplace_back(&o.transform());
-    }
+    ReplaceWanderLocations(engine, *selector, locations, {kNear, kFar, kRoom});
 
     passButton = &engine.CreateObject("PassButton");
     passButton->SetActive(false);

@@ -11,6 +11,7 @@
 #include "characters/AILocationSelectorScript.h"
 #include "characters/JumpRopeScript.h"
 #include "characters/PlaytimeScript.h"
+#include "characters/WanderLocations.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -197,16 +198,7 @@ class PlaytimeWorld {
 
   /// Replaces the wander locations with markers at these points.
   void SetLocations(const std::vector<glm::vec3>& points) {
-    for (eng::GameObject* old : locations)
-      engine.Destroy(*old);
-    locations.clear();
-    selector->newLocation.clear();
-    for (const glm::vec3& p : points) {
-      eng::GameObject& o = engine.CreateObject("WanderLocation");
-      o.transform().SetPosition(p);
-      locations.push_back(&o);
-      selector->newLocation.emplace_back(&o.transform());
-    }
+    ReplaceWanderLocations(engine, *selector, locations, points);
   }
 
   /// Wakes Playtime; its first run is in the next frame.

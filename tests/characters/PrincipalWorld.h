@@ -12,6 +12,7 @@
 #include "characters/DetentionTextScript.h"
 #include "characters/OrbelScript.h"
 #include "characters/PrincipalScript.h"
+#include "characters/WanderLocations.h"
 #include "doors/DoorScript.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -174,16 +175,7 @@ class PrincipalWorld {
 
   /// Replaces the wander locations with markers at these points.
   void SetLocations(const std::vector<glm::vec3>& points) {
-    for (eng::GameObject* old : locations)
-      engine.Destroy(*old);
-    locations.clear();
-    selector->newLocation.clear();
-    for (const glm::vec3& p : points) {
-      eng::GameObject& o = engine.CreateObject("WanderLocation");
-      o.transform().SetPosition(p);
-      locations.push_back(&o);
-      selector->newLocation.emplace_back(&o.transform());
-    }
+    ReplaceWanderLocations(engine, *selector, locations, points);
   }
 
   /// Wakes the Principal; its first run is in the next frame.

@@ -11,6 +11,7 @@
 #include "characters/AILocationSelectorScript.h"
 #include "characters/Billboard.h"
 #include "characters/OrbelScript.h"
+#include "characters/WanderLocations.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -155,16 +156,7 @@ class TeacherWorld {
 
   /// Replaces the wander locations with markers at these points.
   void SetLocations(const std::vector<glm::vec3>& points) {
-    for (eng::GameObject* old : locations)
-      engine.Destroy(*old);
-    locations.clear();
-    selector->newLocation.clear();
-    for (const glm::vec3& p : points) {
-      eng::GameObject& o = engine.CreateObject("WanderLocation");
-      o.transform().SetPosition(p);
-      locations.push_back(&o);
-      selector->newLocation.emplace_back(&o.transform());
-    }
+    ReplaceWanderLocations(engine, *selector, locations, points);
   }
 
   /// Wakes the teacher; its first run is in the next frame.
