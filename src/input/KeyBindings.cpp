@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -269,9 +268,7 @@ KeyBindings KeyBindings::LoadOrCreate(eng::Storage& storage, std::string_view pa
       note(shown + ": could not write the default bindings: " + storage.lastError());
     return defaults;
   }
-  std::error_code ec;
-  const bool regular = resolved && std::filesystem::is_regular_file(*resolved, ec);
-  const auto text = regular ? storage.ReadText(path) : std::nullopt;
+  const auto text = storage.ReadText(path);
   if (!text) {
     // Left as it is: the player's own file may only be unreadable for a moment.
     note(shown + ": could not read the bindings (" + storage.lastError() + "); using the defaults");
