@@ -10,6 +10,7 @@
 
 #include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Application.h"
+#include "engine/core/AssetLocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlGameLoop.h"
@@ -19,6 +20,7 @@
 #include "runner/ScriptRunner.h"
 #include "scenes/HeadlessDemo.h"
 #include "scenes/Sandbox.h"
+#include "scenes/SchoolScenes.h"
 #include "scenes/Screens.h"
 #include "scenes/VisualDemo.h"
 
@@ -31,6 +33,7 @@ struct Options {
   std::string scene;
   std::string script;
   std::string dataDir;
+  std::string assetsDir;
   std::string logLevel = "info";
   eng::WindowOptions window;
   eng::LoopOptions loop;
@@ -65,6 +68,8 @@ int main(int argc, char** argv) {
       ->excludes(frames);
   cli.add_option("--scene", options.scene, "Start in the named scene");
   cli.add_option("--data-dir", options.dataDir, "Folder for preferences and game files");
+  cli.add_option("--assets", options.assetsDir,
+                 "Folder of the game's data (maps, pictures, sounds)");
   cli.add_option("--log-level", options.logLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}));
   cli.add_flag("--fullscreen", options.window.fullscreen,
@@ -108,8 +113,14 @@ int main(int argc, char** argv) {
 
   eng::EngineConfig config;
   config.dataDir = options.dataDir;
+  config.assetsDir = options.assetsDir;
   config.seed = options.seed;
   eng::Engine engine(config);
+  // Without its data the game has nothing to show; say where it looked before any window opens.
+  if (!engine.assets().found()) {
+    std::cerr << "orbel: " << engine.assets().NotFoundMessage() << "\n";
+    return 1;
+  }
 
   // The screens first: the launch scene must be build index 0 and "MainMenu" index 1.
   orbel::RegisterScreens(engine.scenes());
@@ -130,6 +141,17 @@ int main(int argc, char** argv) {
     }
     if (!script->scene.empty())
       options.scene = script->scene;
+  }
+
+  // A windowed game starts where a player expects, at the launch screen.
+  const char* defaultScene = options.headless ? orbel::kHeadlessDemoScene : orbel::kLaunchScene;
+  const std::string start = options.scene.empty() ? defaultScene : options.scene;
+  // A school whose map is bad cannot be played: say what is wrong with it before a window opens
+  // for nothing.
+  if (const std::string fault = orbel::CheckSchoolMap(start, engine.assets().root());
+      !fault.empty()) {
+    std::cerr << "orbel: " << fault << "\n";
+    return 1;
   }
 
   // The window opens before the scene loads, so the renderer sees the scene from its start.
@@ -155,9 +177,6 @@ int main(int argc, char** argv) {
     // Without a sound device the game still runs, silently, on the clock back end.
     eng::InstallBestAudioBackend(engine, options.sound);
   }
-  // A windowed game starts where a player expects, at the launch screen.
-  const char* defaultScene = options.headless ? orbel::kHeadlessDemoScene : orbel::kLaunchScene;
-  const std::string start = options.scene.empty() ? defaultScene : options.scene;
   if (!engine.LoadSceneNow(start)) {
     if (script) {
       std::cerr << "orbel: " << options.script << ": no scene named '" << start << "'\n";

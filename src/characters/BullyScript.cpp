@@ -62,7 +62,7 @@ void BullyScript::FixedUpdate() {
 }
 
 void BullyScript::OnTriggerEnter(eng::Collider& other) {
-  if (!other.gameObject().CompareTag("Player") || !gc)
+  if (!other.gameObject().CompareTag("Player") || !touches_.Begin(other) || !gc)
     return;
   const int slot = PickSlotToTake();
   if (slot >= 0) {
@@ -80,8 +80,13 @@ void BullyScript::OnTriggerEnter(eng::Collider& other) {
 }
 
 void BullyScript::OnTriggerExit(eng::Collider& other) {
-  if (other.gameObject().CompareTag("Player") && btnPass && btnPass->activeSelf())
+  if (other.gameObject().CompareTag("Player") && touches_.End(other) && btnPass &&
+      btnPass->activeSelf())
     btnPass->SetActive(false);
+}
+
+void BullyScript::OnDisable() {
+  touches_.Clear();
 }
 
 void BullyScript::Pass() {

@@ -9,6 +9,7 @@
 #include "engine/core/Inspect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/Touches.h"
 
 namespace eng {
 class AudioClip;
@@ -94,10 +95,14 @@ class BullyScript : public eng::Component, public eng::Inspectable {
   void FixedUpdate() override;
   void OnTriggerEnter(eng::Collider& other) override;
   void OnTriggerExit(eng::Collider& other) override;
+  void OnDisable() override;
 
  private:
   /// Stands in a hallway, preferably out of the player's sight range.
   void Appear();
+
+  /// The player touching it, once however many of its colliders do.
+  Touches touches_;
   /// Vanishes below the floor and waits for the next appearance.
   void Reset();
   /// Moves to a fresh hallway pick of the selector.

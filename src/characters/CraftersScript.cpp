@@ -126,14 +126,14 @@ void CraftersScript::CatchPlayer() {
   // The player, at its own height.
   if (player) {
     const glm::vec3 p = player->position();
-    player->SetPosition({kPlayerDropX, p.y, kPlayerDropZ});
+    player->SetPosition({playerDrop.x, p.y, playerDrop.y});
   }
 
   // The teacher, at its own height. The player below turns towards the teacher's transform, so
   // that must be at the new place now, not at the agent's next physics step.
   if (orbelAgent) {
     const float height = orbel ? orbel->position().y : orbelAgent->transform().position().y;
-    const glm::vec3 target{kTeacherDropX, height, kTeacherDropZ};
+    const glm::vec3 target{teacherDrop.x, height, teacherDrop.y};
     if (orbelAgent->Warp(target)) {
       orbelAgent->transform().SetPosition(orbelAgent->nextPosition() +
                                           glm::vec3(0.0f, orbelAgent->baseOffset, 0.0f));

@@ -58,6 +58,9 @@ class CraftersScript : public eng::Component, public eng::Inspectable {
   static constexpr float kTeacherDropX = 5.0f;
   static constexpr float kTeacherDropZ = 125.0f;
 
+  /// [world x, z] this school's drop places: the player's and the teacher's.
+  glm::vec2 playerDrop{kPlayerDropX, kPlayerDropZ};
+  glm::vec2 teacherDrop{kTeacherDropX, kTeacherDropZ};
   /// Crafters is rushing at the player; never cleared.
   bool angry = false;
   /// The last look test found the player looking at Crafters.

@@ -107,19 +107,19 @@ void PrincipalScript::GiveDetention() {
   // The Principal to the office, standing. The warp moves the transform at once, so the player
   // below turns towards the office point and the teacher hears the noise there.
   if (agent) {
-    if (!agent->Warp(kOfficePrincipalSpot)) {
+    if (!agent->Warp(officePrincipalSpot)) {
       eng::log::Warning("PrincipalScript: no navigation mesh near the office point ({}, {}, {})",
-                        kOfficePrincipalSpot.x, kOfficePrincipalSpot.y, kOfficePrincipalSpot.z);
+                        officePrincipalSpot.x, officePrincipalSpot.y, officePrincipalSpot.z);
     }
     agent->SetStopped(true);
   } else {
-    transform().SetPosition(kOfficePrincipalSpot);
+    transform().SetPosition(officePrincipalSpot);
   }
 
   // The player to the office, facing the Principal. The player's controller keeps its own
   // heading and applies it every physics step, so the turn goes through it.
   if (player) {
-    player->SetPosition(kOfficePlayerSpot);
+    player->SetPosition(officePlayerSpot);
     const glm::vec3 principal = transform().position();
     const glm::vec3 target{principal.x, player->position().y, principal.z};
     if (target != player->position())

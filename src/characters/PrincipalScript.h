@@ -69,6 +69,9 @@ class PrincipalScript : public eng::Component, public eng::Inspectable {
   eng::Ref<AILocationSelectorScript> wanderer;
   /// The office door, locked for each detention.
   eng::Ref<DoorScript> officeDoor;
+  /// [units, world] this school's office places for a detention: the Principal's, the player's.
+  glm::vec3 officePrincipalSpot = kOfficePrincipalSpot;
+  glm::vec3 officePlayerSpot = kOfficePlayerSpot;
   /// [seconds] before the Principal may pick a new wander target.
   float coolDown = 0.0f;
   /// [seconds] a rule break has been in sight without interruption.

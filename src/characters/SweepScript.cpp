@@ -69,8 +69,16 @@ void SweepScript::DrawWaitTime() {
 
 void SweepScript::OnTriggerEnter(eng::Collider& other) {
   const eng::GameObject& met = other.gameObject();
-  if ((met.CompareTag("NPC") || met.CompareTag("Player")) && audioDevice)
+  if ((met.CompareTag("NPC") || met.CompareTag("Player")) && touches_.Begin(other) && audioDevice)
     audioDevice->PlayOneShot(aud_Sweep);
+}
+
+void SweepScript::OnTriggerExit(eng::Collider& other) {
+  touches_.End(other);
+}
+
+void SweepScript::OnDisable() {
+  touches_.Clear();
 }
 
 void SweepScript::Inspect(eng::FieldSink& sink) const {

@@ -8,6 +8,7 @@
 #include "engine/core/Inspect.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/Touches.h"
 
 namespace eng {
 class AudioClip;
@@ -67,11 +68,15 @@ class SweepScript : public eng::Component, public eng::Inspectable {
   void Update() override;
   void FixedUpdate() override;
   void OnTriggerEnter(eng::Collider& other) override;
+  void OnTriggerExit(eng::Collider& other) override;
+  void OnDisable() override;
 
  private:
   /// A new wait at home, uniform in [t1, t2].
   void DrawWaitTime();
 
+  /// Whoever it meets, once however many of their colliders touch it.
+  Touches touches_;
   /// Home: where Sweep stood when it first ran.
   glm::vec3 origin{0.0f};
   eng::Ref<eng::NavMeshAgent> agent;

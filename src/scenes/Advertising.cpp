@@ -11,9 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "scenes/SandboxParts.h"
+#include "scenes/UiKit.h"
 
 namespace orbel {
 
@@ -38,9 +36,7 @@ Provider& AddProvider(eng::Scene& scene, AdsController& controller, const char* 
 /// A full-screen picture holder of the cross-promotion layer; a tap opens the promoted game.
 eng::Image& PromotionPicture(eng::Scene& scene, eng::GameObject& canvas, const char* name,
                              OwnAdsProvider& own) {
-  auto& image = sandbox::UiObject(scene, canvas, name, {0.5f, 0.5f}, {0, 0}, {0, 0})
-                    .AddComponent<eng::Image>();
-  image.gameObject().GetComponent<eng::RectTransform>()->StretchToParent();
+  auto& image = ui::FillPicture(scene, canvas, name, {1, 1, 1, 1});
   image.gameObject().AddComponent<eng::Button>().onClick.AddListener(
       [target = eng::Ref<OwnAdsProvider>(own)] {
         if (target)
@@ -54,19 +50,19 @@ eng::Image& PromotionPicture(eng::Scene& scene, eng::GameObject& canvas, const c
 void AddCrossPromotion(eng::Scene& scene, AdsController& controller) {
   // Only when the other networks have nothing to show.
   auto& own = AddProvider<OwnAdsProvider>(scene, controller, "Own", 0.0f, false);
-  eng::GameObject& canvas = sandbox::CanvasRoot(scene, "OwnAdsCanvas", 100);
+  eng::GameObject& canvas = ui::CanvasRoot(scene, "OwnAdsCanvas", 100);
   scene.engine().DontDestroyOnLoad(canvas);
   own.adCanvas = canvas.GetComponent<eng::Canvas>();
   own.imgVertical = PromotionPicture(scene, canvas, "Vertical", own);
   own.imgHorizontal = PromotionPicture(scene, canvas, "Horizontal", own);
-  auto& close = sandbox::UiObject(scene, canvas, "BtnClose", {1.0f, 1.0f}, {-20, -20}, {90, 90});
+  const glm::vec2 closeSize{90, 90};
+  auto& close = ui::Rect(scene, canvas, "BtnClose", {1.0f, 1.0f}, {-20, -20}, closeSize);
   close.AddComponent<eng::Image>().color = {0.1f, 0.1f, 0.1f, 0.8f};
   close.AddComponent<eng::Button>().onClick.AddListener([target = eng::Ref<OwnAdsProvider>(own)] {
     if (target)
       target->Close();
   });
-  sandbox::UiText(scene, close, "Text", {0.5f, 0.5f}, {0, 0}, {90, 90}, "X", 48).alignment =
-      eng::TextAnchor::kMiddleCenter;
+  ui::Caption(scene, close, "X", closeSize, 48);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
@@ -25,28 +24,11 @@ namespace orbel::sandbox {
 
 namespace {
 
-const glm::vec4 kInk{0.95f, 0.95f, 0.9f, 1.0f};
-const glm::vec2 kCentre{0.5f, 0.5f};
+using ui::kCentre;
+using ui::kInk;
+constexpr auto kMiddle = eng::TextAnchor::kMiddleCenter;
+
 constexpr int kSlotSpacing = 80;  // [canvas units] between item slots
-
-eng::Image& UiImage(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
-                    glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
-  auto& image = UiObject(scene, parent, name, anchor, position, size).AddComponent<eng::Image>();
-  image.color = colour;
-  return image;
-}
-
-/// A button with a caption; `onClick` is left to the caller.
-eng::Button& UiButton(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
-                      glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                      const std::string& caption) {
-  auto& image = UiImage(scene, parent, name, anchor, position, size, {0.25f, 0.3f, 0.4f, 0.9f});
-  auto& button = image.gameObject().AddComponent<eng::Button>();
-  auto& label = UiText(scene, image.gameObject(), "Text", kCentre, {0, 0}, size, caption, 24);
-  label.alignment = eng::TextAnchor::kMiddleCenter;
-  label.raycastTarget = false;
-  return button;
-}
 
 /// The teacher's picture on the quiz screen: "talking" while a clip plays, "angry" once.
 std::shared_ptr<eng::AnimatorController> FeedController() {
@@ -77,90 +59,60 @@ std::shared_ptr<eng::AnimatorController> FeedController() {
 
 }  // namespace
 
-eng::GameObject& UiObject(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
-                          glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  auto& o = scene.CreateObject(name);
-  o.transform().SetParent(&parent.transform());
-  auto& rect = o.AddComponent<eng::RectTransform>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.pivot = anchor;
-  rect.anchoredPosition = position;
-  rect.sizeDelta = size;
-  return o;
-}
-
-eng::Text& UiText(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
-                  glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const std::string& text,
-                  int fontSize) {
-  auto& label = UiObject(scene, parent, name, anchor, position, size).AddComponent<eng::Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.color = kInk;
-  label.raycastTarget = false;
-  return label;
-}
-
-eng::GameObject& CanvasRoot(eng::Scene& scene, const std::string& name, int sortingOrder) {
-  auto& root = scene.CreateObject(name);
-  root.AddComponent<eng::Canvas>().sortingOrder = sortingOrder;
-  root.AddComponent<eng::RectTransform>();
-  return root;
-}
-
 eng::GameObject& BuildHud(eng::Scene& scene, GameControllerScript& gc,
                           eng::Ref<eng::Slider>& staminaBar,
                           eng::Ref<eng::GameObject>& jumpRopeScreen) {
-  eng::GameObject& hud = CanvasRoot(scene, "HUD", 0);
+  eng::GameObject& hud = ui::CanvasRoot(scene, "HUD", 0);
   const glm::vec2 topLeft{0, 1}, topRight{1, 1}, bottom{0.5f, 0}, bottomLeft{0, 0},
       bottomRight{1, 0};
 
   // Shown while something holds the screen; made first so the rest draws on top.
-  auto& red = UiImage(scene, hud, "Red", kCentre, {0, 0}, {4000, 4000}, {1, 0, 0, 0.15f});
+  auto& red = ui::Picture(scene, hud, "Red", kCentre, {0, 0}, {4000, 4000}, {1, 0, 0, 0.15f});
   red.raycastTarget = false;
   red.gameObject().SetActive(false);
   gc.red = red.gameObject();
 
-  gc.notebookCount = UiText(scene, hud, "NotebookCount", topLeft, {24, -20}, {240, 48}, "0/7", 36);
+  gc.notebookCount =
+      ui::Label(scene, hud, "NotebookCount", topLeft, {24, -20}, {240, 48}, "0/7", 36);
 
   // The item bar: the highlight sits under the slot images at the selected slot's offset.
-  eng::GameObject& bar = UiObject(scene, hud, "ItemBar", bottom, {0, 24}, {3 * kSlotSpacing, 80});
+  eng::GameObject& bar = ui::Rect(scene, hud, "ItemBar", bottom, {0, 24}, {3 * kSlotSpacing, 80});
   gc.itemSelectOffset = {-kSlotSpacing, 0, kSlotSpacing};
-  auto& select = UiImage(scene, bar, "ItemSelect", kCentre, {gc.itemSelectOffset[0], 0}, {76, 76},
-                         {1.0f, 0.85f, 0.2f, 1.0f});
+  auto& select = ui::Picture(scene, bar, "ItemSelect", kCentre, {gc.itemSelectOffset[0], 0},
+                             {76, 76}, {1.0f, 0.85f, 0.2f, 1.0f});
   select.raycastTarget = false;
   gc.itemSelect = select.gameObject().GetComponent<eng::RectTransform>();
   for (int i = 0; i < 3; ++i) {
-    auto& slot = UiObject(scene, bar, "ItemSlot" + std::to_string(i), kCentre,
+    auto& slot = ui::Rect(scene, bar, "ItemSlot" + std::to_string(i), kCentre,
                           {gc.itemSelectOffset[static_cast<std::size_t>(i)], 0}, {64, 64})
                      .AddComponent<eng::RawImage>();
     slot.texture = gc.itemTextures[0];
     slot.raycastTarget = false;
     gc.itemSlot[static_cast<std::size_t>(i)] = slot;
   }
-  gc.itemText = UiText(scene, hud, "ItemText", bottom, {0, 110}, {600, 32}, "Nothing", 22);
-  gc.itemText->alignment = eng::TextAnchor::kMiddleCenter;
+  gc.itemText =
+      ui::Label(scene, hud, "ItemText", bottom, {0, 110}, {600, 32}, "Nothing", 22, kMiddle);
   // The on-screen controls that feed "Use" and the other virtual buttons are added with the
   // touch controls; the button here is what the controller shows and hides.
-  auto& use = UiButton(scene, hud, "BtnUse", bottomRight, {-40, 40}, {140, 80}, "USE");
+  auto& use = ui::CaptionButton(scene, hud, "BtnUse", bottomRight, {-40, 40}, {140, 80}, "USE");
   use.gameObject().SetActive(false);
   gc.btnUse = use.gameObject();
 
-  auto& reticle = UiImage(scene, hud, "Reticle", kCentre, {0, 0}, {8, 8}, kInk);
+  auto& reticle = ui::Picture(scene, hud, "Reticle", kCentre, {0, 0}, {8, 8}, kInk);
   reticle.raycastTarget = false;
   reticle.gameObject().SetActive(false);
   gc.reticle = reticle.gameObject();
 
-  auto& warning =
-      UiText(scene, hud, "Warning", kCentre, {0, -120}, {700, 40}, "YOU NEED REST!", 28);
-  warning.alignment = eng::TextAnchor::kMiddleCenter;
+  auto& warning = ui::Label(scene, hud, "Warning", kCentre, {0, -120}, {700, 40}, "YOU NEED REST!",
+                            28, kMiddle);
   warning.color = {1.0f, 0.4f, 0.3f, 1.0f};
   warning.gameObject().SetActive(false);
   gc.warning = warning.gameObject();
 
-  auto& barBack =
-      UiImage(scene, hud, "StaminaBar", bottomLeft, {24, 24}, {240, 24}, {0.1f, 0.1f, 0.1f, 0.7f});
-  auto& fill = UiImage(scene, barBack.gameObject(), "Fill", {0, 0}, {0, 0}, {0, 0},
-                       {0.3f, 0.85f, 0.35f, 1.0f});
+  auto& barBack = ui::Picture(scene, hud, "StaminaBar", bottomLeft, {24, 24}, {240, 24},
+                              {0.1f, 0.1f, 0.1f, 0.7f});
+  auto& fill = ui::Picture(scene, barBack.gameObject(), "Fill", {0, 0}, {0, 0}, {0, 0},
+                           {0.3f, 0.85f, 0.35f, 1.0f});
   fill.raycastTarget = false;
   fill.gameObject().GetComponent<eng::RectTransform>()->StretchToParent();
   auto& slider = barBack.gameObject().AddComponent<eng::Slider>();
@@ -171,51 +123,50 @@ eng::GameObject& BuildHud(eng::Scene& scene, GameControllerScript& gc,
   slider.SetValueWithoutNotify(100.0f);
   staminaBar = slider;
 
-  auto& jumpRope =
-      UiImage(scene, hud, "JumpRopeScreen", kCentre, {0, 0}, {900, 500}, {0.1f, 0.1f, 0.15f, 0.8f});
-  UiText(scene, jumpRope.gameObject(), "Text", kCentre, {0, 160}, {800, 60}, "JUMP!", 40)
-      .alignment = eng::TextAnchor::kMiddleCenter;
-  UiText(scene, jumpRope.gameObject(), "JumpCount", kCentre, {0, 90}, {300, 60}, "0/5", 40)
-      .alignment = eng::TextAnchor::kMiddleCenter;
-  UiImage(scene, jumpRope.gameObject(), "Rope", kCentre, {0, -120}, {700, 20},
-          {0.9f, 0.4f, 0.6f, 1.0f})
+  auto& jumpRope = ui::Picture(scene, hud, "JumpRopeScreen", kCentre, {0, 0}, {900, 500},
+                               {0.1f, 0.1f, 0.15f, 0.8f});
+  ui::Label(scene, jumpRope.gameObject(), "Text", kCentre, {0, 160}, {800, 60}, "JUMP!", 40,
+            kMiddle);
+  ui::Label(scene, jumpRope.gameObject(), "JumpCount", kCentre, {0, 90}, {300, 60}, "0/5", 40,
+            kMiddle);
+  ui::Picture(scene, jumpRope.gameObject(), "Rope", kCentre, {0, -120}, {700, 20},
+              {0.9f, 0.4f, 0.6f, 1.0f})
       .raycastTarget = false;
   jumpRope.gameObject().SetActive(false);
   jumpRopeScreen = jumpRope.gameObject();
 
-  auto& pause = UiText(scene, hud, "PauseText", kCentre, {0, 120}, {600, 80}, "PAUSED", 56);
-  pause.alignment = eng::TextAnchor::kMiddleCenter;
+  auto& pause =
+      ui::Label(scene, hud, "PauseText", kCentre, {0, 120}, {600, 80}, "PAUSED", 56, kMiddle);
   pause.gameObject().SetActive(false);
   gc.pauseText = pause.gameObject();
 
   // The game-over panel: the continue button offers a rewarded video; the counter counts down.
-  auto& panel =
-      UiImage(scene, hud, "GameOverPanel", kCentre, {0, 0}, {4000, 4000}, {0.0f, 0.0f, 0.0f, 0.6f});
+  auto& panel = ui::Picture(scene, hud, "GameOverPanel", kCentre, {0, 0}, {4000, 4000},
+                            {0.0f, 0.0f, 0.0f, 0.6f});
   panel.gameObject().SetActive(false);
   gc.gameOverPanel = panel.gameObject();
-  auto& cont =
-      UiButton(scene, panel.gameObject(), "BtnContinue", kCentre, {0, -80}, {280, 80}, "CONTINUE");
+  auto& cont = ui::CaptionButton(scene, panel.gameObject(), "BtnContinue", kCentre, {0, -80},
+                                 {280, 80}, "CONTINUE");
   cont.onClick.AddListener([controller = eng::Ref<GameControllerScript>(gc)] {
     if (controller)
       controller->Continue();
   });
   gc.btnContinue = cont.gameObject();
-  gc.lblCounter =
-      UiText(scene, panel.gameObject(), "Counter", kCentre, {0, 60}, {200, 90}, "3", 72);
-  gc.lblCounter->alignment = eng::TextAnchor::kMiddleCenter;
+  gc.lblCounter = ui::Label(scene, panel.gameObject(), "Counter", kCentre, {0, 60}, {200, 90}, "3",
+                            72, kMiddle);
   return hud;
 }
 
 void DetentionText(eng::Scene& scene, eng::GameObject& hud, eng::Ref<DoorScript> officeDoor) {
-  auto& text = UiText(scene, hud, "DetentionText", kCentre, {0, 200}, {900, 60}, "", 32);
-  text.alignment = eng::TextAnchor::kMiddleCenter;
+  auto& text =
+      ui::Label(scene, hud, "DetentionText", kCentre, {0, 200}, {900, 60}, "", 32, kMiddle);
   text.color = {0.95f, 0.3f, 0.25f, 1.0f};
-  text.raycastTarget = false;
   text.gameObject().AddComponent<DetentionTextScript>().door = officeDoor;
 }
 
 eng::GameObject& BuildPassButton(eng::Scene& scene, eng::GameObject& hud, BullyScript& bully) {
-  auto& pass = UiButton(scene, hud, "BtnPass", kCentre, {0, -200}, {320, 80}, "WATCH TO PASS");
+  auto& pass =
+      ui::CaptionButton(scene, hud, "BtnPass", kCentre, {0, -200}, {320, 80}, "WATCH TO PASS");
   pass.onClick.AddListener([target = eng::Ref<BullyScript>(bully)] {
     if (target)
       target->Pass();
@@ -225,33 +176,32 @@ eng::GameObject& BuildPassButton(eng::Scene& scene, eng::GameObject& hud, BullyS
 }
 
 MathGameScript& BuildQuizScreen(eng::Scene& scene) {
-  eng::GameObject& root = CanvasRoot(scene, "MathGame", 10);
+  eng::GameObject& root = ui::CanvasRoot(scene, "MathGame", 10);
   // Inactive until a notebook opens it; the quiz's voice plays on this source.
   root.SetActive(false);
   root.AddComponent<eng::AudioSource>();
   auto& quiz = root.AddComponent<MathGameScript>();
   quiz.mathGame = root;
 
-  auto& back = UiImage(scene, root, "Background", kCentre, {0, 0}, {4000, 4000},
-                       {0.12f, 0.14f, 0.2f, 0.96f});
+  auto& back = ui::Picture(scene, root, "Background", kCentre, {0, 0}, {4000, 4000},
+                           {0.12f, 0.14f, 0.2f, 0.96f});
   back.raycastTarget = false;
 
   const glm::vec2 top{0.5f, 1.0f};
-  quiz.questionText = UiText(scene, root, "QuestionText", top, {120, -60}, {760, 200}, "", 40);
-  quiz.questionText2 = UiText(scene, root, "QuestionText2", top, {120, -270}, {760, 60}, "", 40);
-  quiz.questionText3 = UiText(scene, root, "QuestionText3", top, {120, -340}, {760, 60}, "", 40);
+  quiz.questionText = ui::Label(scene, root, "QuestionText", top, {120, -60}, {760, 200}, "", 40);
+  quiz.questionText2 = ui::Label(scene, root, "QuestionText2", top, {120, -270}, {760, 60}, "", 40);
+  quiz.questionText3 = ui::Label(scene, root, "QuestionText3", top, {120, -340}, {760, 60}, "", 40);
 
-  auto& field = UiImage(scene, root, "PlayerAnswer", kCentre, {60, -160}, {360, 70},
-                        {0.95f, 0.95f, 0.9f, 1.0f});
+  auto& field = ui::Picture(scene, root, "PlayerAnswer", kCentre, {60, -160}, {360, 70},
+                            {0.95f, 0.95f, 0.9f, 1.0f});
   auto& input = field.gameObject().AddComponent<eng::InputField>();
-  auto& typed = UiText(scene, field.gameObject(), "Text", kCentre, {0, 0}, {340, 60}, "", 40);
+  auto& typed = ui::Label(scene, field.gameObject(), "Text", kCentre, {0, 0}, {340, 60}, "", 40,
+                          eng::TextAnchor::kMiddleLeft);
   typed.color = {0.1f, 0.1f, 0.1f, 1.0f};
-  typed.alignment = eng::TextAnchor::kMiddleLeft;
   input.textComponent = typed;
-  auto& hint = UiText(scene, field.gameObject(), "Placeholder", kCentre, {0, 0}, {340, 60},
-                      "Type the answer", 28);
+  auto& hint = ui::Label(scene, field.gameObject(), "Placeholder", kCentre, {0, 0}, {340, 60},
+                         "Type the answer", 28, eng::TextAnchor::kMiddleLeft);
   hint.color = {0.5f, 0.5f, 0.5f, 1.0f};
-  hint.alignment = eng::TextAnchor::kMiddleLeft;
   input.placeholder = hint;
   quiz.playerAnswer = input;
 
@@ -261,7 +211,8 @@ MathGameScript& BuildQuizScreen(eng::Scene& scene) {
     if (quizRef)
       quizRef->Check();
   });
-  auto& submit = UiButton(scene, root, "SubmitButton", kCentre, {320, -160}, {140, 70}, "OK");
+  auto& submit =
+      ui::CaptionButton(scene, root, "SubmitButton", kCentre, {320, -160}, {140, 70}, "OK");
   submit.onClick.AddListener([quizRef] {
     if (quizRef)
       quizRef->Check();
@@ -270,15 +221,15 @@ MathGameScript& BuildQuizScreen(eng::Scene& scene) {
   quiz.correct = PlainTexture("correct", {0.2f, 0.8f, 0.3f, 1.0f});
   quiz.incorrect = PlainTexture("incorrect", {0.85f, 0.15f, 0.15f, 1.0f});
   for (int i = 0; i < 3; ++i) {
-    auto& mark = UiObject(scene, root, "Result" + std::to_string(i), {0.5f, 0.0f},
+    auto& mark = ui::Rect(scene, root, "Result" + std::to_string(i), {0.5f, 0.0f},
                           {-120.0f + 120.0f * static_cast<float>(i), 60}, {80, 80})
                      .AddComponent<eng::RawImage>();
     mark.raycastTarget = false;
     quiz.results[static_cast<std::size_t>(i)] = mark;
   }
 
-  auto& feed = UiImage(scene, root, "OrbelFeed", {0.0f, 0.5f}, {60, 80}, {260, 320},
-                       {0.85f, 0.82f, 0.75f, 1.0f});
+  auto& feed = ui::Picture(scene, root, "OrbelFeed", {0.0f, 0.5f}, {60, 80}, {260, 320},
+                           {0.85f, 0.82f, 0.75f, 1.0f});
   feed.raycastTarget = false;
   auto& animator = feed.gameObject().AddComponent<eng::Animator>();
   animator.controller = FeedController();

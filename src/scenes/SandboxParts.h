@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
+#include "scenes/UiKit.h"
 
 namespace eng {
 class AudioClip;
@@ -55,16 +56,22 @@ std::shared_ptr<eng::Material> PlainMaterial(const std::string& name, glm::vec4 
 /// A one-colour picture of `size` world units.
 std::shared_ptr<eng::Sprite> PlainSprite(const std::string& name, glm::vec4 colour, float size);
 
-// User-interface pieces.
+// The sandbox's former names for the UI kit's pieces, kept while the sandbox builder and the
+// game-over test still call them by these names; new code calls `ui::` itself.
 
-/// A child rectangle of `parent`, anchored at `anchor` with its pivot there too.
-eng::GameObject& UiObject(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
-                          glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
-eng::Text& UiText(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
-                  glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const std::string& text,
-                  int fontSize);
-/// A full-screen canvas root.
-eng::GameObject& CanvasRoot(eng::Scene& scene, const std::string& name, int sortingOrder);
+using ui::CanvasRoot;
+inline eng::GameObject& UiObject(eng::Scene& scene, eng::GameObject& parent,
+                                 const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                                 glm::vec2 size) {
+  return ui::Rect(scene, parent, name, anchor, position, size);
+}
+inline eng::Text& UiText(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
+                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                         const std::string& text, int fontSize) {
+  return ui::Label(scene, parent, name, anchor, position, size, text, fontSize);
+}
+
+// Screens of the sandbox.
 
 /// The HUD that the controller drives; fills in the controller's labels and images. Returns
 /// its canvas.
@@ -78,13 +85,5 @@ eng::GameObject& BuildPassButton(eng::Scene& scene, eng::GameObject& hud, BullyS
 
 /// The quiz screen: an inactive canvas carrying the quiz, its voice clips and its controls.
 MathGameScript& BuildQuizScreen(eng::Scene& scene);
-
-// Doors.
-
-/// The classroom doors, one in every room's doorway; returns the office door (the faculty
-/// room's).
-DoorScript& BuildDoors(eng::Scene& scene);
-/// The swinging doors across the hall.
-void BuildSwingingDoors(eng::Scene& scene);
 
 }  // namespace orbel::sandbox

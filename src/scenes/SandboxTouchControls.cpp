@@ -23,7 +23,7 @@
 #include "input/SwipeLook.h"
 #include "input/TouchControlsSwitch.h"
 #include "input/UIButton.h"
-#include "scenes/SandboxParts.h"
+#include "scenes/UiKit.h"
 
 namespace orbel {
 
@@ -61,9 +61,6 @@ void SandboxTouchControls::Inspect(eng::FieldSink& sink) const {
 
 namespace {
 
-using sandbox::UiObject;
-using sandbox::UiText;
-
 // Sizes are canvas units: the canvas is 1280 units wide whatever the screen, so on the
 // narrowest phones in landscape (about 570 points wide) a unit is about 0.45 points. Buttons of
 // 100 to 130 units with centres at least 115 apart stay above 9 mm (44 points) there, and grow
@@ -86,11 +83,11 @@ constexpr glm::vec2 kStickAreaSize{340.0f, 420.0f};
 constexpr float kLookZoneBottom = 160.0f;
 constexpr float kLookZoneRightMargin = 310.0f;
 
+using ui::kCentre;
 const glm::vec2 kBottomRight{1, 0};
 const glm::vec2 kTopRight{1, 1};
-const glm::vec2 kCentre{0.5f, 0.5f};
 const glm::vec4 kButtonColour{0.25f, 0.3f, 0.4f, 0.55f};
-const glm::vec4 kInk{0.95f, 0.95f, 0.9f, 1.0f};
+constexpr int kCaptionSize = 22;  // [canvas units]
 
 /// Lays `o`'s rectangle out centred `offset` away from `anchor` of its parent.
 void Centre(eng::GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
@@ -101,21 +98,13 @@ void Centre(eng::GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 si
   rect.sizeDelta = size;
 }
 
+/// A plain rectangle centred `offset` away from `anchor`: the controls sit where a thumb's
+/// centre falls, whichever corner they are laid out from.
 eng::Image& Panel(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
                   glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, glm::vec4 colour) {
-  auto& o = UiObject(scene, parent, name, anchor, offset, size);
-  Centre(o, anchor, offset, size);
-  auto& image = o.AddComponent<eng::Image>();
-  image.color = colour;
+  auto& image = ui::Picture(scene, parent, name, anchor, offset, size, colour);
+  image.gameObject().GetComponent<eng::RectTransform>()->pivot = kCentre;
   return image;
-}
-
-void Caption(eng::Scene& scene, eng::GameObject& button, const std::string& text, glm::vec2 size,
-             int fontSize = 22) {
-  auto& label = UiText(scene, button, "Text", kCentre, {0, 0}, size, text, fontSize);
-  Centre(label.gameObject(), kCentre, {0, 0}, size);
-  label.alignment = eng::TextAnchor::kMiddleCenter;
-  label.color = kInk;
 }
 
 /// A widget that holds the virtual button `name` while a finger is on it.
@@ -126,7 +115,7 @@ eng::GameObject& VirtualButton(eng::Scene& scene, eng::GameObject& parent, const
       Panel(scene, parent, "Btn " + name, anchor, offset, glm::vec2(size), kButtonColour)
           .gameObject();
   o.AddComponent<UIButton>().btnName = name;
-  Caption(scene, o, caption, glm::vec2(size));
+  ui::Caption(scene, o, caption, glm::vec2(size), kCaptionSize);
   return o;
 }
 
@@ -145,7 +134,7 @@ eng::GameObject& ControllerButton(eng::Scene& scene, eng::GameObject& parent,
 }
 
 Joystick2& BuildJoystick(eng::Scene& scene, eng::GameObject& root) {
-  auto& area = UiObject(scene, root, "Joystick", {0, 0}, kStickAreaCorner, kStickAreaSize);
+  auto& area = ui::Rect(scene, root, "Joystick", {0, 0}, kStickAreaCorner, kStickAreaSize);
   // The area takes the touches; it shows nothing itself.
   area.AddComponent<eng::Image>().color = {0, 0, 0, 0};
   auto& ring = Panel(scene, area, "Ring", {0, 0}, {0.5f * kStickAreaSize.x, 190.0f},
@@ -165,11 +154,8 @@ Joystick2& BuildJoystick(eng::Scene& scene, eng::GameObject& root) {
 }
 
 SwipeLook& BuildLookZone(eng::Scene& scene, eng::GameObject& root) {
-  auto& zone = UiObject(scene, root, "LookZone", {0, 0}, {0, 0}, {0, 0});
+  auto& zone = ui::FillRect(scene, root, "LookZone");
   auto& rect = *zone.GetComponent<eng::RectTransform>();
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 1};
-  rect.pivot = kCentre;
   rect.SetOffsetMin({kStickAreaCorner.x + kStickAreaSize.x, kLookZoneBottom});
   rect.SetOffsetMax({-kLookZoneRightMargin, 0});
   // No picture and no touch target: the zone only picks fingers up, which it polls itself, so
@@ -202,7 +188,7 @@ void BuildItemBarControls(eng::Scene& scene, eng::GameObject& root, GameControll
         static_cast<float>(gc.itemSelectOffset[static_cast<std::size_t>(gc.itemSelected)]);
 
   // The same rectangle as the HUD's bar, on the controls' canvas (both scale alike).
-  auto& targets = UiObject(scene, root, "ItemBarControls", barRect.anchorMin,
+  auto& targets = ui::Rect(scene, root, "ItemBarControls", barRect.anchorMin,
                            barRect.anchoredPosition, barRect.sizeDelta);
   targets.GetComponent<eng::RectTransform>()->pivot = barRect.pivot;
   const glm::vec4 clear{0, 0, 0, 0};
@@ -214,16 +200,16 @@ void BuildItemBarControls(eng::Scene& scene, eng::GameObject& root, GameControll
         [i](GameControllerScript& c) { c.SelectSlot(i); });
   }
   const float arrowX = 1.5f * static_cast<float>(kSlotPitch) + 0.5f * kArrow + 10.0f;
-  Caption(scene,
-          ControllerButton(scene, targets, "Previous Item", {-arrowX, -kArrowDrop},
-                           glm::vec2(kArrow), kButtonColour, gc,
-                           [](GameControllerScript& c) { c.DecreaseItemSelection(); }),
-          "<", glm::vec2(kArrow), 40);
-  Caption(scene,
-          ControllerButton(scene, targets, "Next Item", {arrowX, -kArrowDrop}, glm::vec2(kArrow),
-                           kButtonColour, gc,
-                           [](GameControllerScript& c) { c.IncreaseItemSelection(); }),
-          ">", glm::vec2(kArrow), 40);
+  ui::Caption(scene,
+              ControllerButton(scene, targets, "Previous Item", {-arrowX, -kArrowDrop},
+                               glm::vec2(kArrow), kButtonColour, gc,
+                               [](GameControllerScript& c) { c.DecreaseItemSelection(); }),
+              "<", glm::vec2(kArrow), 40);
+  ui::Caption(scene,
+              ControllerButton(scene, targets, "Next Item", {arrowX, -kArrowDrop},
+                               glm::vec2(kArrow), kButtonColour, gc,
+                               [](GameControllerScript& c) { c.IncreaseItemSelection(); }),
+              ">", glm::vec2(kArrow), 40);
 }
 
 }  // namespace
@@ -231,7 +217,7 @@ void BuildItemBarControls(eng::Scene& scene, eng::GameObject& root, GameControll
 void AddSandboxTouchControls(eng::Scene& scene, GameControllerScript& gc) {
   // Above the HUD, so its full-screen panels never hide the controls from a finger; below the
   // quiz, which covers them.
-  eng::GameObject& root = sandbox::CanvasRoot(scene, "TouchControls", 5);
+  eng::GameObject& root = ui::CanvasRoot(scene, "TouchControls", 5);
 
   Joystick2& stick = BuildJoystick(scene, root);
   SwipeLook& look = BuildLookZone(scene, root);

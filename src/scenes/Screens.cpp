@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/AssetLocator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -17,7 +19,8 @@
 #include "engine/ui/Text.h"
 #include "scenes/Advertising.h"
 #include "scenes/Sandbox.h"
-#include "scenes/SandboxParts.h"
+#include "scenes/SchoolScenes.h"
+#include "scenes/UiKit.h"
 #include "screens/BackButtonScript.h"
 #include "screens/ExitButtonScript.h"
 #include "screens/HowToPlayScript.h"
@@ -31,49 +34,23 @@ namespace orbel {
 
 namespace {
 
-using sandbox::CanvasRoot;
-using sandbox::UiObject;
-using sandbox::UiText;
+using ui::kCentre;
+constexpr auto kMiddle = eng::TextAnchor::kMiddleCenter;
 
-const glm::vec2 kCentre{0.5f, 0.5f};
 const glm::vec4 kBackdrop{0.06f, 0.06f, 0.08f, 1.0f};
 const glm::vec4 kPanel{0.1f, 0.11f, 0.14f, 1.0f};
-const glm::vec4 kButton{0.22f, 0.3f, 0.42f, 1.0f};
 const glm::vec4 kWarningRed{0.9f, 0.15f, 0.12f, 1.0f};
 const glm::vec4 kMuted{0.7f, 0.7f, 0.68f, 1.0f};
-const glm::vec4 kChalk{0.95f, 0.95f, 0.9f, 1.0f};
+const glm::vec4 kProblemRed{1.0f, 0.55f, 0.45f, 1.0f};
+const glm::vec4 kButtonBlue{0.22f, 0.3f, 0.42f, 1.0f};
+const ui::ButtonStyle kMenuButton{.colour = kButtonBlue, .fontSize = 30};
 
-eng::Image& UiImage(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
-                    glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
-  auto& image = UiObject(scene, parent, name, anchor, position, size).AddComponent<eng::Image>();
-  image.color = colour;
-  return image;
-}
-
-/// A full-screen plain picture behind everything else of `parent`, which swallows no touches.
-eng::Image& Backdrop(eng::Scene& scene, eng::GameObject& parent, glm::vec4 colour) {
-  auto& image = UiImage(scene, parent, "Background", kCentre, {0, 0}, {0, 0}, colour);
-  image.gameObject().GetComponent<eng::RectTransform>()->StretchToParent();
-  image.raycastTarget = false;
-  return image;
-}
-
-eng::Text& Label(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
-                 glm::vec2 position, glm::vec2 size, const std::string& text, int fontSize,
-                 eng::TextAnchor alignment = eng::TextAnchor::kMiddleCenter) {
-  auto& label = UiText(scene, parent, name, kCentre, position, size, text, fontSize);
-  label.alignment = alignment;
-  return label;
-}
-
-/// A button with a centred caption; the caller adds the script that handles its click.
+/// The menus' buttons are all alike and centred; the caller adds the script that handles the
+/// click.
 eng::GameObject& MenuButton(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
                             glm::vec2 position, const std::string& caption) {
-  const glm::vec2 size{320, 64};
-  auto& image = UiImage(scene, parent, name, kCentre, position, size, kButton);
-  image.gameObject().AddComponent<eng::Button>();
-  Label(scene, image.gameObject(), "Text", {0, 0}, size, caption, 30);
-  return image.gameObject();
+  return ui::CaptionButton(scene, parent, name, kCentre, position, {320, 64}, caption, kMenuButton)
+      .gameObject();
 }
 
 std::string SensitivityText(float value) {
@@ -83,20 +60,21 @@ std::string SensitivityText(float value) {
 }
 
 void BuildLaunch(eng::Scene& scene) {
-  eng::GameObject& canvas = CanvasRoot(scene, "Canvas", 0);
-  Backdrop(scene, canvas, kBackdrop);
+  eng::GameObject& canvas = ui::CanvasRoot(scene, "Canvas", 0);
+  ui::Backdrop(scene, canvas, kBackdrop);
 
-  auto& title = Label(scene, canvas, "Title", {0, 200}, {1000, 100}, "WARNING!", 84);
+  auto& title =
+      ui::Label(scene, canvas, "Title", kCentre, {0, 200}, {1000, 100}, "WARNING!", 84, kMiddle);
   title.fontStyle = eng::FontStyle::kBold;
   title.color = kWarningRed;
-  Label(scene, canvas, "Message", {0, 10}, {1000, 240},
-        "This is not an educational game.\n"
-        "It is a horror game that only looks like one: it has loud noises, "
-        "sudden scares and unsettling pictures.\n"
-        "It is not suitable for young children or for anyone easily frightened.",
-        30);
-  auto& prompt = Label(scene, canvas, "Prompt", {0, -190}, {1000, 50},
-                       "Tap the screen or press any key to continue", 28);
+  ui::Label(scene, canvas, "Message", kCentre, {0, 10}, {1000, 240},
+            "This is not an educational game.\n"
+            "It is a horror game that only looks like one: it has loud noises, "
+            "sudden scares and unsettling pictures.\n"
+            "It is not suitable for young children or for anyone easily frightened.",
+            30, kMiddle);
+  auto& prompt = ui::Label(scene, canvas, "Prompt", kCentre, {0, -190}, {1000, 50},
+                           "Tap the screen or press any key to continue", 28, kMiddle);
   prompt.color = kMuted;
 
   scene.CreateObject("WarningScreen").AddComponent<WarningScreenScript>();
@@ -107,23 +85,23 @@ void BuildLaunch(eng::Scene& scene) {
 
 /// The instructions panel, hidden until its button opens it.
 eng::GameObject& BuildInstructions(eng::Scene& scene, eng::GameObject& canvas) {
-  auto& panel = UiImage(scene, canvas, "HowToPlayScreen", kCentre, {0, 0}, {0, 0}, kPanel);
-  panel.gameObject().GetComponent<eng::RectTransform>()->StretchToParent();
-  eng::GameObject& screen = panel.gameObject();
+  eng::GameObject& screen = ui::FillPicture(scene, canvas, "HowToPlayScreen", kPanel).gameObject();
 
-  auto& title = Label(scene, screen, "Title", {0, 280}, {1000, 80}, "How to Play", 56);
+  auto& title =
+      ui::Label(scene, screen, "Title", kCentre, {0, 280}, {1000, 80}, "How to Play", 56, kMiddle);
   title.fontStyle = eng::FontStyle::kBold;
-  Label(scene, screen, "Instructions", {0, 20}, {1040, 400},
-        "Seven notebooks are hidden around the school. Walk up to one, look at it and press "
-        "Action to pick it up, then answer its three maths problems.\n\n"
-        "Watch out: one wrong answer and the teacher comes after you, and the rest of the "
-        "school wakes up. Keep away, listen for doors and use what you find.\n\n"
-        "Once you have all seven notebooks, the exits open. Find one and get out!\n\n"
-        "Keyboard and mouse: WASD to walk, the mouse to look, Shift to run, E or a click for "
-        "Action, F or a right click to use an item, 1 to 3 or the wheel to pick one, Q to look "
-        "behind you, Escape to pause.\n"
-        "Touch screen: the stick on the left to walk, a swipe to look, the buttons for the rest.",
-        24, eng::TextAnchor::kUpperLeft);
+  ui::Label(
+      scene, screen, "Instructions", kCentre, {0, 20}, {1040, 400},
+      "Seven notebooks are hidden around the school. Walk up to one, look at it and press "
+      "Action to pick it up, then answer its three maths problems.\n\n"
+      "Watch out: one wrong answer and the teacher comes after you, and the rest of the "
+      "school wakes up. Keep away, listen for doors and use what you find.\n\n"
+      "Once you have all seven notebooks, the exits open. Find one and get out!\n\n"
+      "Keyboard and mouse: WASD to walk, the mouse to look, Shift to run, E or a click for "
+      "Action, F or a right click to use an item, 1 to 3 or the wheel to pick one, Q to look "
+      "behind you, Escape to pause.\n"
+      "Touch screen: the stick on the left to walk, a swipe to look, the buttons for the rest.",
+      24, eng::TextAnchor::kUpperLeft);
   auto& back = MenuButton(scene, screen, "BackButton", {0, -280}, "Back");
   back.AddComponent<BackButtonScript>().screen = screen;
 
@@ -133,14 +111,15 @@ eng::GameObject& BuildInstructions(eng::Scene& scene, eng::GameObject& canvas) {
 
 /// The look-sensitivity row: a caption, the slider and the value it shows.
 void BuildSensitivity(eng::Scene& scene, eng::GameObject& canvas) {
-  Label(scene, canvas, "SensitivityLabel", {0, -160}, {600, 40}, "Look sensitivity", 26);
+  ui::Label(scene, canvas, "SensitivityLabel", kCentre, {0, -160}, {600, 40}, "Look sensitivity",
+            26, kMiddle);
 
-  auto& track = UiImage(scene, canvas, "MouseSlider", kCentre, {0, -205}, {400, 16},
-                        {0.25f, 0.25f, 0.28f, 1.0f});
+  auto& track = ui::Picture(scene, canvas, "MouseSlider", kCentre, {0, -205}, {400, 16},
+                            {0.25f, 0.25f, 0.28f, 1.0f});
   eng::GameObject& sliderObject = track.gameObject();
-  auto& fill = UiImage(scene, sliderObject, "Fill", kCentre, {0, 0}, {0, 0}, kButton);
+  auto& fill = ui::Picture(scene, sliderObject, "Fill", kCentre, {0, 0}, {0, 0}, kButtonBlue);
   fill.raycastTarget = false;
-  auto& handle = UiImage(scene, sliderObject, "Handle", kCentre, {0, 0}, {22, 40}, kChalk);
+  auto& handle = ui::Picture(scene, sliderObject, "Handle", kCentre, {0, 0}, {22, 40}, ui::kInk);
   handle.raycastTarget = false;
 
   auto& slider = sliderObject.AddComponent<eng::Slider>();
@@ -150,9 +129,8 @@ void BuildSensitivity(eng::Scene& scene, eng::GameObject& canvas) {
   slider.handleRect = handle.gameObject().GetComponent<eng::RectTransform>();
   slider.SetValueWithoutNotify(MouseSliderScript::kDefaultSensitivity);
 
-  auto& value = UiText(scene, canvas, "SensitivityValue", kCentre, {250, -205}, {80, 40},
-                       SensitivityText(slider.value()), 24);
-  value.alignment = eng::TextAnchor::kMiddleLeft;
+  auto& value = ui::Label(scene, canvas, "SensitivityValue", kCentre, {250, -205}, {80, 40},
+                          SensitivityText(slider.value()), 24, eng::TextAnchor::kMiddleLeft);
   eng::Ref<eng::Text> valueRef(value);
   slider.onValueChanged.AddListener([valueRef](float v) {
     if (valueRef)
@@ -162,36 +140,51 @@ void BuildSensitivity(eng::Scene& scene, eng::GameObject& canvas) {
 }
 
 void BuildMainMenu(eng::Scene& scene) {
-  eng::GameObject& canvas = CanvasRoot(scene, "Canvas", 0);
-  Backdrop(scene, canvas, kBackdrop);
+  eng::GameObject& canvas = ui::CanvasRoot(scene, "Canvas", 0);
+  ui::Backdrop(scene, canvas, kBackdrop);
 
-  auto& title = Label(scene, canvas, "Title", {0, 255}, {1000, 120}, "ORBEL", 104);
+  auto& title =
+      ui::Label(scene, canvas, "Title", kCentre, {0, 255}, {1000, 120}, "ORBEL", 104, kMiddle);
   title.fontStyle = eng::FontStyle::kBold;
-  auto& subtitle = Label(scene, canvas, "Subtitle", {0, 175}, {1000, 40},
-                         "Seven notebooks. Three problems each. One teacher.", 28);
+  auto& subtitle = ui::Label(scene, canvas, "Subtitle", kCentre, {0, 175}, {1000, 40},
+                             "Seven notebooks. Three problems each. One teacher.", 28, kMiddle);
   subtitle.color = kMuted;
 
-  MenuButton(scene, canvas, "StartButton", {0, 85}, "Start").AddComponent<StartButton>();
+  auto& start =
+      MenuButton(scene, canvas, "StartButton", {0, 85}, "Start").AddComponent<StartButton>();
   auto& howTo = MenuButton(scene, canvas, "HowToPlayButton", {0, 5}, "How to Play")
                     .AddComponent<HowToPlayScript>();
   MenuButton(scene, canvas, "ExitButton", {0, -75}, "Exit").AddComponent<ExitButtonScript>();
   BuildSensitivity(scene, canvas);
+
+  // A bad map keeps the school from loading; the fault shows under the menu instead, in small
+  // print so a long one still fits above the screen's bottom edge (it wraps at the width).
+  auto& problem = ui::Label(scene, canvas, "MapProblem", kCentre, {0, -292}, {1200, 128}, "", 20,
+                            eng::TextAnchor::kUpperCenter);
+  problem.color = kProblemRed;
+  problem.gameObject().SetActive(false);
+  start.problemLabel = problem;
+  start.precheck = [assetsRoot = scene.engine().assets().root()] {
+    return CheckSchoolMap(kSchoolScene, assetsRoot);
+  };
 
   // Made last so that, once open, it covers the menu and takes its touches.
   howTo.screen = BuildInstructions(scene, canvas);
 }
 
 void BuildResults(eng::Scene& scene) {
-  eng::GameObject& canvas = CanvasRoot(scene, "Canvas", 0);
-  Backdrop(scene, canvas, kBackdrop);
+  eng::GameObject& canvas = ui::CanvasRoot(scene, "Canvas", 0);
+  ui::Backdrop(scene, canvas, kBackdrop);
 
-  auto& title = Label(scene, canvas, "Title", {0, 120}, {1000, 120}, "YOU WON!", 96);
+  auto& title =
+      ui::Label(scene, canvas, "Title", kCentre, {0, 120}, {1000, 120}, "YOU WON!", 96, kMiddle);
   title.fontStyle = eng::FontStyle::kBold;
   title.color = {0.45f, 0.85f, 0.4f, 1.0f};
-  Label(scene, canvas, "Message", {0, -20}, {1000, 100},
-        "You found all seven notebooks and got out of the school.\nThanks for playing!", 32);
-  auto& closing =
-      Label(scene, canvas, "Closing", {0, -150}, {1000, 40}, "The game closes in a moment.", 24);
+  ui::Label(scene, canvas, "Message", kCentre, {0, -20}, {1000, 100},
+            "You found all seven notebooks and got out of the school.\nThanks for playing!", 32,
+            kMiddle);
+  auto& closing = ui::Label(scene, canvas, "Closing", kCentre, {0, -150}, {1000, 40},
+                            "The game closes in a moment.", 24, kMiddle);
   closing.color = kMuted;
 
   scene.CreateObject("YouWon").AddComponent<YouWonScript>();
@@ -203,16 +196,7 @@ void RegisterScreens(eng::SceneManager& scenes) {
   scenes.Register(kLaunchScene, BuildLaunch);
   scenes.Register(kMainMenuScene, BuildMainMenu);
   scenes.Register(kResultsScene, BuildResults);
-  // The sandbox school stands in for the school; it is looked up when "School" loads, because
-  // it is registered after the screens.
-  scenes.Register(kSchoolScene, [&scenes](eng::Scene& scene) {
-    const eng::SceneBuilder* sandbox = scenes.BuilderOf(scenes.IndexOf(kSandboxScene));
-    if (sandbox == nullptr) {
-      eng::log::Error("Scene '{}' needs the '{}' scene in the list", kSchoolScene, kSandboxScene);
-      return;
-    }
-    (*sandbox)(scene);
-  });
+  scenes.Register(kSchoolScene, [](eng::Scene& scene) { BuildSchoolFromMap(scene, kSchoolMap); });
 }
 
 }  // namespace orbel

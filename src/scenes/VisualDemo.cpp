@@ -23,10 +23,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/UiKit.h"
 
 namespace orbel {
 
@@ -332,59 +331,37 @@ void CrossWall(eng::Scene& scene, const std::string& name, float z,
         lintel, WallMaterial(texture, {lintel.x, lintel.y}));
 }
 
-eng::GameObject& UiBox(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
-                       glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-  auto& o = scene.CreateObject(name);
-  o.transform().SetParent(&parent.transform());
-  auto& r = o.AddComponent<eng::RectTransform>();
-  r.anchorMin = r.anchorMax = anchor;
-  r.pivot = pivot;
-  r.anchoredPosition = position;
-  r.sizeDelta = size;
-  return o;
-}
-
 void BuildScreen(eng::Scene& scene, CircleMover& orb) {
-  auto& canvasObject = scene.CreateObject("Canvas");
-  canvasObject.AddComponent<eng::Canvas>();
-  canvasObject.AddComponent<eng::RectTransform>();
+  auto& canvasObject = ui::CanvasRoot(scene, "Canvas");
+  const glm::vec2 topLeft{0, 1}, topRight{1, 1}, bottomRight{1, 0};
 
-  auto& title = UiBox(scene, canvasObject, "Title", {0, 1}, {0, 1}, {24, -20}, {700, 44})
-                    .AddComponent<eng::Text>();
-  title.text = "Orbel - visual demo";
-  title.fontSize = 32;
+  auto& title = ui::Label(scene, canvasObject, "Title", topLeft, {24, -20}, {700, 44},
+                          "Orbel - visual demo", 32);
   title.fontStyle = eng::FontStyle::kBold;
   title.color = {0.92f, 0.9f, 0.82f, 1.0f};
-  title.raycastTarget = false;
 
-  auto& help = UiBox(scene, canvasObject, "Help", {0, 1}, {0, 1}, {26, -66}, {700, 60})
-                   .AddComponent<eng::Text>();
-  help.text = "WASD to walk, mouse to look.\nEscape frees the mouse, a click takes it back.";
-  help.fontSize = 18;
+  auto& help = ui::Label(scene, canvasObject, "Help", topLeft, {26, -66}, {700, 60},
+                         "WASD to walk, mouse to look.\n"
+                         "Escape frees the mouse, a click takes it back.",
+                         18);
   help.color = {0.75f, 0.75f, 0.72f, 1.0f};
-  help.raycastTarget = false;
 
-  auto& rate = UiBox(scene, canvasObject, "Frame Rate", {1, 1}, {1, 1}, {-20, -20}, {200, 30})
-                   .AddComponent<eng::Text>();
-  rate.fontSize = 18;
-  rate.alignment = eng::TextAnchor::kUpperRight;
+  auto& rate = ui::Label(scene, canvasObject, "Frame Rate", topRight, {-20, -20}, {200, 30}, "", 18,
+                         eng::TextAnchor::kUpperRight);
   rate.color = {0.6f, 0.9f, 0.6f, 1.0f};
-  rate.raycastTarget = false;
 
-  auto& notebook = UiBox(scene, canvasObject, "Notebook", {1, 0}, {1, 0}, {-24, 24}, {96, 96})
-                       .AddComponent<eng::Image>();
+  auto& notebook =
+      ui::Picture(scene, canvasObject, "Notebook", bottomRight, {-24, 24}, {96, 96}, {1, 1, 1, 1});
   notebook.sprite = eng::Sprite::FromTexture(NotebookTexture());
   notebook.raycastTarget = false;
 
-  auto& gaugeBack = UiBox(scene, canvasObject, "Gauge Back", {1, 0}, {1, 0}, {-140, 36}, {72, 72})
-                        .AddComponent<eng::Image>();
-  gaugeBack.color = {0.1f, 0.1f, 0.12f, 0.6f};
+  auto& gaugeBack = ui::Picture(scene, canvasObject, "Gauge Back", bottomRight, {-140, 36},
+                                {72, 72}, {0.1f, 0.1f, 0.12f, 0.6f});
   gaugeBack.raycastTarget = false;
-  auto& gauge = UiBox(scene, canvasObject, "Gauge", {1, 0}, {1, 0}, {-146, 42}, {60, 60})
-                    .AddComponent<eng::Image>();
+  auto& gauge = ui::Picture(scene, canvasObject, "Gauge", bottomRight, {-146, 42}, {60, 60},
+                            {0.95f, 0.8f, 0.3f, 0.9f});
   gauge.type = eng::ImageType::kFilled;
   gauge.fillMethod = eng::FillMethod::kRadial360;
-  gauge.color = {0.95f, 0.8f, 0.3f, 0.9f};
   gauge.raycastTarget = false;
 
   auto& hud = canvasObject.AddComponent<DemoHud>();

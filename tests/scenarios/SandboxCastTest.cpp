@@ -2,6 +2,7 @@
 // to detention, Playtime holds the player in the jump-rope minigame, the Bully takes an item,
 // Sweep carries the player along, Crafters takes a player with every notebook to the yard. And
 // the adverts: made once, kept across scenes, and a game over's advert reaches a provider.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -200,6 +201,23 @@ TEST_F(SandboxCast, TheBullyTakesAnItemAndTurnsAwayAnEmptyHandedPlayer) {
   EXPECT_LT(bully.transform().position().y, -BullyScript::kHideDepth + 1.0f);
   EXPECT_GE(bully.waitTime, BullyScript::kMinWait - 1.0f);
   EXPECT_FALSE(pass.activeSelf());
+}
+
+TEST_F(SandboxCast, OneTouchOfTheBullyTakesOneItemOfThree) {
+  WakeOnly({"Bully"});
+  BullyScript& bully = *world.engine.FindComponent<BullyScript>();
+  GameControllerScript& gc = world.gc();
+  bully.waitTime = 0.05f;
+  world.Frames(5);
+  ASSERT_TRUE(bully.active);
+  bully.transform().SetPosition(At(0.0f, 0.0f, -3.0f));
+  gc.item = {4, 1, 5};
+  world.TurnTo(180.0f);
+  ASSERT_TRUE(world.WalkTo(At(0.0f, 0.0f, -2.5f)));
+  EXPECT_FALSE(bully.active);
+  const int left = static_cast<int>(
+      std::count_if(gc.item.begin(), gc.item.end(), [](int item) { return item != 0; }));
+  EXPECT_EQ(left, 2) << "one touch, one item";
 }
 
 TEST_F(SandboxCast, TheBullyLetsAPlayerWhoWatchesAVideoPass) {

@@ -19,13 +19,14 @@
 namespace orbel::test {
 
 /// An engine over a scratch data folder with the game's scene list registered the way the
-/// program does it: the screens first, then the sandbox school.
+/// program does it: the screens first, then the sandbox school. The game's data comes from
+/// `assetsDir`, or from where the program would look when it is empty.
 class ScreensWorld {
  public:
   /// Exact in binary, so countdowns end on a known frame.
   static constexpr float kDt = 0.125f;
 
-  ScreensWorld() : engine(Config(dir_)) {
+  explicit ScreensWorld(const std::string& assetsDir = {}) : engine(Config(dir_, assetsDir)) {
     RegisterScreens(engine.scenes());
     RegisterSandbox(engine.scenes());
   }
@@ -68,9 +69,10 @@ class ScreensWorld {
   const std::filesystem::path& dataDir() const { return dir_.path(); }
 
  private:
-  static eng::EngineConfig Config(const eng::test::TempDir& dir) {
+  static eng::EngineConfig Config(const eng::test::TempDir& dir, const std::string& assetsDir) {
     eng::EngineConfig config;
     config.dataDir = dir.path().string();
+    config.assetsDir = assetsDir;
     config.seed = 11;
     return config;
   }

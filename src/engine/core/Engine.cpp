@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/core/AssetLocator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
@@ -36,6 +37,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   storage_ = std::make_unique<Storage>(dataDir);
   prefs_ = std::make_unique<Prefs>(*storage_);
   random_ = std::make_unique<Random>(config_.seed);
+  assets_ = std::make_unique<AssetLocator>(config_.assetsDir);
 
   // Hook order: devices feed the UI; navigation moves agents before physics steps their colliders.
   devices_ = std::make_unique<Devices>(*this);

@@ -17,6 +17,7 @@
 namespace eng {
 
 class Application;
+class AssetLocator;
 class AudioSystem;
 class Devices;
 class EventSystem;
@@ -31,6 +32,9 @@ class Storage;
 struct EngineConfig {
   /// Folder for preferences and the game's files; empty means the XDG data home.
   std::string dataDir;
+  /// The game's data folder (maps, pictures, sounds); empty searches the usual places (see
+  /// `AssetLocator`).
+  std::string assetsDir;
   /// Seed for random draws; 0 seeds from the clock.
   unsigned seed = 0;
   /// Application identifier (names the data folder).
@@ -128,6 +132,8 @@ class Engine {
   Prefs& prefs() { return *prefs_; }
   Storage& storage() { return *storage_; }
   Random& random() { return *random_; }
+  /// Where the game's data is: found once, when the engine is made.
+  const AssetLocator& assets() const { return *assets_; }
   const EngineConfig& config() const { return config_; }
 
   /// Adds a system of the caller's (a window back end, say); its hooks run after the built-in
@@ -202,6 +208,7 @@ class Engine {
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Storage> storage_;
   std::unique_ptr<Random> random_;
+  std::unique_ptr<AssetLocator> assets_;
   std::unique_ptr<Devices> devices_;
   std::unique_ptr<EventSystem> ui_;
   std::unique_ptr<NavSystem> nav_;

@@ -1,0 +1,773 @@
+#include "scenes/Prefabs.h"
+
+#include <cmath>
+#include <utility>
+
+#include "characters/AILocationSelectorScript.h"
+#include "characters/AudioQueueScript.h"
+#include "characters/Billboard.h"
+#include "characters/BullyScript.h"
+#include "characters/CraftersScript.h"
+#include "characters/CraftersTriggerScript.h"
+#include "characters/OrbelScript.h"
+#include "characters/PlaytimeScript.h"
+#include "characters/PrincipalScript.h"
+#include "characters/SweepScript.h"
+#include "doors/DoorScript.h"
+#include "doors/SwingingDoorScript.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshModifier.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/BsodaEffectScript.h"
+#include "game/BsodaSparyScript.h"
+#include "game/EntranceScript.h"
+#include "game/ExitTriggerScript.h"
+#include "game/GameControllerScript.h"
+#include "game/NearExitTriggerScript.h"
+#include "game/NotebookScript.h"
+#include "game/PickupAnimationScript.h"
+#include "game/PickupScript.h"
+#include "game/TapePlayerScript.h"
+#include "player/CameraScript.h"
+#include "player/PlayerScript.h"
+#include "scenes/SandboxParts.h"
+
+namespace orbel::prefab {
+
+namespace {
+
+using sandbox::kCharacterLayer;
+using sandbox::kDoorLayer;
+using sandbox::PlainMaterial;
+using sandbox::PlainSprite;
+using sandbox::PlainTexture;
+using sandbox::SilentClip;
+
+constexpr float kPlayerRadius = 0.5f;
+// The teacher looks for the player along a line 2 units above the floor, so the player's
+// capsule stands taller than that. The camera is inside it: rays cast from inside a collider
+// do not hit it, so the aim ray still finds what the player looks at.
+constexpr float kPlayerHeight = 2.4f;
+/// [units] the player stands this far above the floor, so the first physics step does not
+/// find it touching.
+constexpr float kPlayerLift = 0.02f;
+constexpr float kPanelThickness = 0.2f;
+constexpr float kFaceThickness = 0.05f;
+/// [units] how far a door's trigger volume reaches into the rooms on either side of it.
+constexpr float kTriggerReach = 2.0f;
+/// Below the ceiling, so the volume does not touch it.
+constexpr float kTriggerHeight = kDoorHeight - 0.4f;
+constexpr glm::vec3 kMachineSize{2.0f, 3.0f, 1.2f};
+constexpr glm::vec3 kDeviceSize{1.2f, 1.6f, 1.2f};
+
+/// A size given across a wall (`across`), up and along `facing`, turned to the world: along
+/// X and Z when `facing` runs along Z, swapped when it runs along X.
+glm::vec3 Span(glm::vec3 facing, float across, float height, float depth) {
+  if (std::fabs(facing.x) > std::fabs(facing.z))
+    return {depth, height, across};
+  return {across, height, depth};
+}
+
+/// Turns an object to a heading in degrees (0 faces +Z, 90 faces +X).
+void Face(eng::GameObject& o, float facing) {
+  if (facing != 0.0f)
+    o.transform().SetRotation(eng::Transform::FromEuler({0.0f, facing, 0.0f}));
+}
+
+/// A child of `parent` at `offset` (local) carrying only what the caller adds.
+eng::GameObject& Part(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
+                      glm::vec3 offset) {
+  auto& o = scene.CreateObject(name);
+  o.transform().SetParent(&parent.transform(), false);
+  o.transform().SetLocalPosition(offset);
+  return o;
+}
+
+eng::BoxCollider& SolidBox(eng::GameObject& o, glm::vec3 size) {
+  auto& box = o.AddComponent<eng::BoxCollider>();
+  box.SetSize(size);
+  box.SetCenter({0, 0.5f * size.y, 0});
+  return box;
+}
+
+eng::MeshRenderer& Panel(eng::Scene& scene, eng::GameObject& parent, const std::string& name,
+                         glm::vec3 offset, glm::vec3 size,
+                         const std::shared_ptr<eng::Material>& look) {
+  auto& mesh = Part(scene, parent, name, offset + glm::vec3(0, 0.5f * size.y, 0))
+                   .AddComponent<eng::MeshRenderer>();
+  mesh.size = size;
+  mesh.material = look;
+  return mesh;
+}
+
+/// The door's own object: its trigger volume (on the door layer, which "Action" and the item
+/// rays hit), its sound, and a marker that keeps its panels out of the navigation bake so the
+/// characters plan through the doorway.
+eng::GameObject& DoorObject(eng::Scene& scene, const std::string& name, glm::vec2 at,
+                            glm::vec3 triggerSize) {
+  auto& o = scene.CreateObject(name);
+  o.transform().SetPosition({at.x, 0.0f, at.y});
+  o.SetLayer(kDoorLayer);
+  auto& trigger = o.AddComponent<eng::BoxCollider>();
+  trigger.SetSize(triggerSize);
+  trigger.SetCenter({0, 0.5f * triggerSize.y, 0});
+  trigger.SetTrigger(true);
+  o.AddComponent<eng::AudioSource>().spatialBlend = 1.0f;
+  o.AddComponent<eng::NavMeshModifier>();
+  return o;
+}
+
+/// A box you look at: a notebook, a pickup or a machine.
+eng::GameObject& Thing(eng::Scene& scene, const std::string& name, glm::vec3 centre, glm::vec3 size,
+                       const std::shared_ptr<eng::Material>& material) {
+  auto& o = scene.CreateObject(name);
+  o.transform().SetPosition(centre);
+  auto& mesh = o.AddComponent<eng::MeshRenderer>();
+  mesh.size = size;
+  mesh.material = material;
+  o.AddComponent<eng::BoxCollider>().SetSize(size);
+  return o;
+}
+
+/// Silent clips named after the field they fill, `name[0]`, `name[1]`, ...
+template <std::size_t N>
+void SilentClips(std::array<std::shared_ptr<eng::AudioClip>, N>& clips, const std::string& name,
+                 float seconds) {
+  for (std::size_t i = 0; i < N; ++i)
+    clips[i] = SilentClip(name + "[" + std::to_string(i) + "]", seconds);
+}
+
+eng::AudioSource& Music(eng::Scene& scene, const std::string& name, float seconds) {
+  auto& source = scene.CreateObject(name).AddComponent<eng::AudioSource>();
+  source.clip = SilentClip(name, seconds);
+  source.loop = true;
+  source.volume = 0.6f;
+  return source;
+}
+
+/// The soda spray the soda item makes: tagged "BSODA", a trigger on a rigid body without
+/// gravity, which its script flies straight ahead.
+eng::GameObject& MakeSpray(eng::Scene& scene) {
+  auto& o = scene.CreateObject("BSODA Spray");
+  o.SetTag("BSODA");
+  o.SetLayer(eng::LayerMask::kIgnoreRaycastLayer);
+  auto& body = o.AddComponent<eng::RigidBody>();
+  body.SetUseGravity(false);
+  auto& box = o.AddComponent<eng::BoxCollider>();
+  box.SetSize({2, 2, 1});
+  box.SetTrigger(true);
+  auto& sprite = o.AddComponent<eng::SpriteRenderer>();
+  sprite.sprite = PlainSprite("bsoda spray", {0.4f, 0.6f, 1.0f, 0.7f}, 2.0f);
+  // [units/s] it carries a character off faster than the character steps back.
+  o.AddComponent<BsodaSparyScript>().speed = 20.0f;
+  return o;
+}
+
+/// A walking character's agent: `speed` (0 for one whose script sets its own), how fast it gets
+/// there, and a quick turn.
+eng::NavMeshAgent& Pace(eng::GameObject& o, float speed, float acceleration) {
+  auto& agent = *o.GetComponent<eng::NavMeshAgent>();
+  agent.speed = speed;
+  agent.acceleration = acceleration;
+  agent.angularSpeed = 720.0f;
+  return agent;
+}
+
+std::shared_ptr<eng::Sprite> StandingSprite(const std::string& name, glm::vec4 colour) {
+  auto sprite = PlainSprite(name, colour, kCharacterHeight);
+  sprite->pivot = {0.5f, 0.0f};
+  return sprite;
+}
+
+/// The sizes of furniture by kind: width across its facing, height, depth along it; whether it
+/// hangs on a wall, and how high its middle is then.
+struct PropShape {
+  const char* kind;
+  glm::vec3 size;
+  float hangHeight;  // 0: stands on the floor
+};
+constexpr PropShape kPropShapes[] = {
+    {"desk", {1.4f, 0.8f, 0.8f}, 0.0f},    {"chair", {0.6f, 1.0f, 0.6f}, 0.0f},
+    {"locker", {1.0f, 2.2f, 0.6f}, 0.0f},  {"table", {3.0f, 0.8f, 1.5f}, 0.0f},
+    {"shelf", {2.0f, 2.2f, 0.6f}, 0.0f},   {"bench", {2.5f, 0.5f, 0.6f}, 0.0f},
+    {"crate", {1.2f, 1.2f, 1.2f}, 0.0f},   {"plant", {0.8f, 1.4f, 0.8f}, 0.0f},
+    {"bin", {0.6f, 0.9f, 0.6f}, 0.0f},     {"chalkboard", {4.0f, 1.5f, 0.1f}, 1.9f},
+    {"sign", {2.0f, 0.5f, 0.1f}, 3.6f},    {"window", {3.0f, 1.5f, 0.1f}, 2.2f},
+    {"poster", {1.0f, 1.4f, 0.05f}, 2.0f},
+};
+
+const PropShape& ShapeOf(const std::string& kind) {
+  for (const PropShape& shape : kPropShapes) {
+    if (kind == shape.kind)
+      return shape;
+  }
+  return kPropShapes[0];
+}
+
+}  // namespace
+
+SchoolAssets::SchoolAssets()
+    : ceiling(PlainMaterial("ceiling", {0.8f, 0.8f, 0.76f, 1})),
+      gate(PlainMaterial("gate", {0.3f, 0.3f, 0.34f, 1})),
+      notebook(PlainMaterial("notebook", {0.2f, 0.35f, 0.8f, 1})),
+      pickup(PlainMaterial("pickup", {0.95f, 0.8f, 0.2f, 1})),
+      bsodaMachine(PlainMaterial("bsoda", {0.15f, 0.3f, 0.85f, 1})),
+      zestyMachine(PlainMaterial("zesty", {0.9f, 0.6f, 0.1f, 1})),
+      device(PlainMaterial("device", {0.25f, 0.25f, 0.25f, 1})),
+      doorClosed(PlainMaterial("door closed", {0.45f, 0.28f, 0.15f, 1})),
+      doorOpen(PlainMaterial("door open", {0.7f, 0.55f, 0.35f, 0.35f})),
+      doorLocked(PlainMaterial("door locked", {0.85f, 0.75f, 0.1f, 1})),
+      doorOpens(SilentClip("door open", 0.6f)),
+      doorCloses(SilentClip("door close", 0.5f)),
+      swingingDoor(SilentClip("swinging door", 0.5f)),
+      orbelDoor(SilentClip("orbel door", 2.0f)) {
+  const std::pair<const char*, glm::vec4> floors[] = {
+      {"hallway", {0.45f, 0.42f, 0.36f, 1}},  {"classroom", {0.5f, 0.4f, 0.3f, 1}},
+      {"faculty", {0.35f, 0.3f, 0.4f, 1}},    {"office", {0.4f, 0.25f, 0.25f, 1}},
+      {"cafeteria", {0.55f, 0.55f, 0.5f, 1}}, {"gym", {0.6f, 0.45f, 0.25f, 1}},
+      {"storage", {0.35f, 0.35f, 0.33f, 1}},  {"outside", {0.3f, 0.38f, 0.25f, 1}},
+  };
+  for (const auto& [kind, colour] : floors)
+    floors_.emplace_back(kind, PlainMaterial(std::string("floor ") + kind, colour));
+  const std::pair<const char*, glm::vec4> walls[] = {
+      {"plaster", {0.62f, 0.55f, 0.4f, 1}}, {"brick", {0.55f, 0.3f, 0.25f, 1}},
+      {"tile", {0.6f, 0.65f, 0.62f, 1}},    {"wood", {0.45f, 0.33f, 0.2f, 1}},
+      {"fence", {0.4f, 0.42f, 0.4f, 1}},
+  };
+  for (const auto& [kind, colour] : walls)
+    walls_.emplace_back(kind, PlainMaterial(std::string("wall ") + kind, colour));
+  for (const PropShape& shape : kPropShapes)
+    props_.emplace_back(shape.kind,
+                        PlainMaterial(std::string("prop ") + shape.kind, {0.5f, 0.42f, 0.3f, 1}));
+}
+
+namespace {
+const std::shared_ptr<eng::Material>& Pick(
+    const std::vector<std::pair<std::string, std::shared_ptr<eng::Material>>>& assets,
+    const std::string& kind) {
+  for (const auto& [name, material] : assets) {
+    if (name == kind)
+      return material;
+  }
+  return assets.front().second;
+}
+}  // namespace
+
+const std::shared_ptr<eng::Material>& SchoolAssets::Floor(const std::string& kind) const {
+  return Pick(floors_, kind);
+}
+const std::shared_ptr<eng::Material>& SchoolAssets::Wall(const std::string& kind) const {
+  return Pick(walls_, kind);
+}
+const std::shared_ptr<eng::Material>& SchoolAssets::Prop(const std::string& kind) const {
+  return Pick(props_, kind);
+}
+
+// Geometry.
+
+eng::GameObject& Solid(eng::Scene& scene, const std::string& name, glm::vec3 centre, glm::vec3 size,
+                       const std::shared_ptr<eng::Material>& material, bool navIgnored) {
+  auto& o = scene.CreateObject(name);
+  o.transform().SetPosition(centre);
+  auto& mesh = o.AddComponent<eng::MeshRenderer>();
+  mesh.size = size;
+  mesh.material = material;
+  o.AddComponent<eng::BoxCollider>().SetSize(size);
+  if (navIgnored)
+    o.AddComponent<eng::NavMeshModifier>();
+  return o;
+}
+
+eng::GameObject& Volume(eng::Scene& scene, const std::string& name, glm::vec3 centre,
+                        glm::vec3 size) {
+  auto& o = scene.CreateObject(name);
+  o.transform().SetPosition(centre);
+  o.SetLayer(eng::LayerMask::kIgnoreRaycastLayer);
+  auto& box = o.AddComponent<eng::BoxCollider>();
+  box.SetSize(size);
+  box.SetTrigger(true);
+  return o;
+}
+
+void FloorSlab(eng::Scene& scene, const std::string& name, glm::vec2 centre, glm::vec2 size,
+               float ceilingHeight, const std::shared_ptr<eng::Material>& floor,
+               const std::shared_ptr<eng::Material>& ceiling) {
+  Solid(scene, name, {centre.x, -0.5f, centre.y}, {size.x, 1.0f, size.y}, floor);
+  if (ceilingHeight <= 0.0f)
+    return;
+  // "Floor" has "Ceiling" above it, "Yard Floor" "Yard Ceiling", "Room 4" "Room 4 Ceiling".
+  std::string above = name;
+  const std::string word = "Floor";
+  if (above.size() >= word.size() &&
+      above.compare(above.size() - word.size(), word.size(), word) == 0)
+    above.replace(above.size() - word.size(), word.size(), "Ceiling");
+  else
+    above += " Ceiling";
+  Solid(scene, above, {centre.x, ceilingHeight + 0.25f, centre.y}, {size.x, 0.5f, size.y}, ceiling,
+        true);
+}
+
+eng::GameObject& Prop(eng::Scene& scene, const std::string& name, const std::string& kind,
+                      glm::vec2 at, float facing, glm::vec2 footprint, float height, bool solid,
+                      const SchoolAssets& assets) {
+  const PropShape& shape = ShapeOf(kind);
+  glm::vec3 size = shape.size;
+  if (height > 0.0f)
+    size.y = height;
+  auto& o = scene.CreateObject(name);
+  const bool hangs = shape.hangHeight > 0.0f;
+  o.transform().SetPosition({at.x, hangs ? shape.hangHeight : 0.5f * size.y, at.y});
+  if (footprint.x > 0.0f && footprint.y > 0.0f) {
+    // A rectangle drawn on the map is the footprint as it lies, whatever the facing.
+    size.x = footprint.x;
+    size.z = footprint.y;
+  } else {
+    Face(o, facing);
+  }
+  auto& mesh = o.AddComponent<eng::MeshRenderer>();
+  mesh.size = size;
+  mesh.material = assets.Prop(shape.kind);
+  if (solid && !hangs)
+    o.AddComponent<eng::BoxCollider>().SetSize(size);
+  return o;
+}
+
+eng::GameObject& Light(eng::Scene& scene, glm::vec3 at, float intensity, float range,
+                       bool flicker) {
+  auto& o = scene.CreateObject("Light");
+  o.transform().SetPosition(at);
+  auto& light = o.AddComponent<eng::Light>();
+  light.intensity = intensity;
+  light.range = range;
+  light.flicker = flicker;
+  return o;
+}
+
+// The player.
+
+PlayerScript& Player(eng::Scene& scene, glm::vec3 at, float facing, const PlayerTuning& tuning) {
+  auto& o = scene.CreateObject("Player");
+  // On the default layer: the characters' sight rays look for it there.
+  o.SetTag("Player");
+  o.transform().SetPosition(at + glm::vec3(0, kPlayerLift, 0));
+  Face(o, facing);
+  auto& body = o.AddComponent<eng::RigidBody>();
+  body.SetUseGravity(false);
+  body.SetFreezeRotation(true);
+  auto& solid = o.AddComponent<eng::CapsuleCollider>();
+  solid.SetRadius(kPlayerRadius);
+  solid.SetHeight(kPlayerHeight);
+  solid.SetCenter({0, 0.5f * kPlayerHeight, 0});
+  auto& sensor = o.AddComponent<eng::CapsuleCollider>();
+  sensor.SetRadius(kPlayerRadius + 0.1f);
+  sensor.SetHeight(kPlayerHeight);
+  sensor.SetCenter({0, 0.5f * kPlayerHeight, 0});
+  sensor.SetTrigger(true);
+  auto& player = o.AddComponent<PlayerScript>();
+  player.walkSpeed = tuning.walkSpeed;
+  player.runSpeed = tuning.runSpeed;
+  player.slowSpeed = tuning.slowSpeed;
+  player.maxStamina = tuning.maxStamina;
+  player.staminaRate = tuning.staminaRate;
+  return player;
+}
+
+CameraScript& Camera(eng::Scene& scene, const PlayerScript& player) {
+  auto& o = scene.CreateObject("Main Camera");
+  o.SetTag("MainCamera");
+  // The camera is not the player's child: it places itself after the player has moved.
+  o.transform().SetPosition(player.transform().position() + glm::vec3(0, kEyeHeight, 0));
+  o.transform().SetRotation(player.transform().rotation());
+  auto& camera = o.AddComponent<eng::Camera>();
+  camera.fieldOfView = 65.0f;
+  camera.nearClipPlane = 0.05f;
+  camera.farClipPlane = 200.0f;
+  camera.clearColor = {0.05f, 0.05f, 0.07f, 1.0f};
+  o.AddComponent<eng::AudioListener>();
+  auto& cam = o.AddComponent<CameraScript>();
+  // A jump of the rope minigame: up at 4.5 units/s, about 0.9 s in the air.
+  cam.initVelocity = 4.5f;
+  cam.gravity = 10.0f;
+  return cam;
+}
+
+GameControllerScript& GameController(eng::Scene& scene) {
+  auto& o = scene.CreateObject("GameController");
+  o.AddComponent<eng::AudioSource>();
+  auto& gc = o.AddComponent<GameControllerScript>();
+  gc.schoolMusic = Music(scene, "School Music", 8.0f);
+  gc.learnMusic = Music(scene, "Learn Music", 8.0f);
+  gc.aud_Prize = SilentClip("aud_Prize", 2.0f);
+  gc.aud_AllNotebooks = SilentClip("aud_AllNotebooks", 2.0f);
+  gc.aud_buzz = SilentClip("aud_buzz", 0.5f);
+  gc.aud_Hang = SilentClip("aud_Hang", 1.5f);
+  gc.aud_MachineStart = SilentClip("aud_MachineStart", 2.0f);
+  gc.aud_MachineRev = SilentClip("aud_MachineRev", 1.5f);
+  gc.aud_MachineLoop = SilentClip("aud_MachineLoop", 2.0f);
+  gc.aud_Switch = SilentClip("aud_Switch", 0.8f);
+  const std::array<glm::vec4, 8> iconColours{{{0.2f, 0.2f, 0.2f, 0.5f},
+                                              {0.9f, 0.6f, 0.1f, 1},
+                                              {0.95f, 0.9f, 0.2f, 1},
+                                              {0.7f, 0.7f, 0.75f, 1},
+                                              {0.15f, 0.3f, 0.85f, 1},
+                                              {0.75f, 0.75f, 0.7f, 1},
+                                              {0.4f, 0.2f, 0.5f, 1},
+                                              {0.9f, 0.3f, 0.3f, 1}}};
+  for (std::size_t i = 0; i < iconColours.size(); ++i)
+    gc.itemTextures[i] = PlainTexture("item" + std::to_string(i), iconColours[i]);
+  gc.bsodaSpray = MakeSpray;
+  return gc;
+}
+
+// Things to take and use.
+
+NotebookScript& Notebook(eng::Scene& scene, glm::vec3 at, float openingDistance,
+                         const SchoolAssets& assets) {
+  auto& notebook = Thing(scene, "Notebook", at, {1.0f, 1.0f, 1.0f}, assets.notebook)
+                       .AddComponent<NotebookScript>();
+  notebook.openingDistance = openingDistance;
+  return notebook;
+}
+
+PickupScript& Pickup(eng::Scene& scene, const std::string& item, glm::vec3 at,
+                     const SchoolAssets& assets) {
+  auto& o = Thing(scene, "Pickup_" + item, at, glm::vec3(0.8f), assets.pickup);
+  auto& pickup = o.AddComponent<PickupScript>();
+  o.AddComponent<PickupAnimationScript>();
+  return pickup;
+}
+
+eng::GameObject& Machine(eng::Scene& scene, const std::string& name, glm::vec2 at, float facing,
+                         const SchoolAssets& assets) {
+  const auto& look = name == "ZestyMachine" ? assets.zestyMachine : assets.bsodaMachine;
+  auto& o = Thing(scene, name, {at.x, 0.5f * kMachineSize.y, at.y}, kMachineSize, look);
+  Face(o, facing);
+  return o;
+}
+
+TapePlayerScript& Device(eng::Scene& scene, const std::string& name, glm::vec2 at, float facing,
+                         const SchoolAssets& assets) {
+  auto& device = Thing(scene, name, {at.x, 1.5f, at.y}, kDeviceSize, assets.device);
+  Face(device, facing);
+  device.AddComponent<eng::AudioSource>().clip = SilentClip(name + " sound", 30.0f);
+  // Its picture is on its front, just outside the box.
+  auto& face = Part(scene, device, name + " Picture", {0, 0, 0.5f * kDeviceSize.z + 0.01f});
+  auto& picture = face.AddComponent<eng::SpriteRenderer>();
+  picture.sprite = PlainSprite(name + " open", {0.3f, 0.7f, 0.9f, 1}, 1.0f);
+  auto& tape = device.AddComponent<TapePlayerScript>();
+  tape.sprite = picture;
+  tape.closedSprite = PlainSprite(name + " closed", {0.4f, 0.4f, 0.4f, 1}, 1.0f);
+  return tape;
+}
+
+// Doors and exits.
+
+DoorScript& ClassroomDoor(eng::Scene& scene, glm::vec2 at, glm::vec3 into, float width,
+                          float openingDistance, const SchoolAssets& assets) {
+  auto& o =
+      DoorObject(scene, "Door", at, Span(into, width - 0.2f, kTriggerHeight, 2 * kTriggerReach));
+  auto& barrier =
+      SolidBox(Part(scene, o, "Door Panel", {}), Span(into, width, kDoorHeight, kPanelThickness));
+  // The second solid, a little thicker, for anything that slips past the thin one.
+  auto& invisible = SolidBox(Part(scene, o, "Door Invisible Barrier", {}),
+                             Span(into, width, kDoorHeight, 2.0f * kPanelThickness));
+  const glm::vec3 face = Span(into, width, kDoorHeight, kFaceThickness);
+  const float side = 0.5f * kPanelThickness + kFaceThickness;
+  auto& inside = Panel(scene, o, "Door Inside", side * into, face, assets.doorClosed);
+  auto& outside = Panel(scene, o, "Door Outside", -side * into, face, assets.doorClosed);
+
+  auto& door = o.AddComponent<DoorScript>();
+  door.openingDistance = openingDistance;
+  // Walls and shut panels in front of the trigger hide it; the player's own capsule, around
+  // the camera, is passed through from inside.
+  door.mask = eng::LayerMask::Bit(eng::LayerMask::kDefaultLayer) | eng::LayerMask::Bit(kDoorLayer);
+  door.trigger = o.GetComponent<eng::BoxCollider>();
+  door.barrier = barrier;
+  door.invisibleBarrier = invisible;
+  door.inside = inside;
+  door.outside = outside;
+  door.closed = assets.doorClosed;
+  door.open = assets.doorOpen;
+  door.doorOpen = assets.doorOpens;
+  door.doorClose = assets.doorCloses;
+  return door;
+}
+
+SwingingDoorScript& SwingingDoor(eng::Scene& scene, glm::vec2 at, glm::vec3 inside, float width,
+                                 const SchoolAssets& assets) {
+  auto& o = DoorObject(scene, "SwingingDoor", at,
+                       Span(inside, width - 0.2f, kTriggerHeight, 2 * kTriggerReach));
+  // Until the second notebook the door is shut to the player; the characters walk through
+  // (the obstacle is only for the lock item).
+  auto& barrier = SolidBox(Part(scene, o, "SwingingDoor Barrier", {}),
+                           Span(inside, width, kDoorHeight, kPanelThickness));
+  auto& obstacleObject = Part(scene, o, "SwingingDoor Obstacle", {});
+  auto& obstacle = obstacleObject.AddComponent<eng::NavMeshObstacle>();
+  obstacle.size = Span(inside, width, kDoorHeight, 1.0f);
+  obstacle.center = {0, 0.5f * kDoorHeight, 0};
+  obstacleObject.SetActive(false);
+  const glm::vec3 face = Span(inside, width, kDoorHeight, kFaceThickness);
+  const float side = 0.5f * kPanelThickness + kFaceThickness;
+  auto& insideFace = Panel(scene, o, "SwingingDoor Inside", side * inside, face, assets.doorLocked);
+  auto& outsideFace =
+      Panel(scene, o, "SwingingDoor Outside", -side * inside, face, assets.doorLocked);
+
+  auto& door = o.AddComponent<SwingingDoorScript>();
+  door.barrier = barrier;
+  door.obstacle = obstacleObject;
+  door.trigger = o.GetComponent<eng::BoxCollider>();
+  door.inside = insideFace;
+  door.outside = outsideFace;
+  door.closed = assets.doorClosed;
+  door.open = assets.doorOpen;
+  door.locked = assets.doorLocked;
+  door.doorOpen = assets.swingingDoor;
+  door.orbelDoor = assets.orbelDoor;
+  return door;
+}
+
+ExitParts Exit(eng::Scene& scene, const std::string& name, glm::vec2 doorway, glm::vec3 outward,
+               float width, const std::shared_ptr<eng::Sprite>& map, const SchoolAssets& assets) {
+  const glm::vec3 floor{doorway.x, 0.0f, doorway.y};
+  const glm::vec3 side{outward.z, 0, outward.x};
+  // The gate waits above its doorway, out of the way, until spoop mode lowers it.
+  const glm::vec3 size =
+      glm::abs(width * side) + glm::abs(0.6f * outward) + glm::vec3(0, kDoorHeight, 0);
+  auto& gate =
+      Solid(scene, "Entrance " + name, floor + glm::vec3(0, 0.5f * kDoorHeight + kGateTravel, 0),
+            size, assets.gate, true);
+  // Its picture faces into the school.
+  auto& sign = Part(scene, gate, "Entrance " + name + " Picture", -0.31f * outward);
+  sign.transform().LookAt(sign.transform().position() + outward);
+  auto& picture = sign.AddComponent<eng::SpriteRenderer>();
+  picture.sprite = PlainSprite("exit sign", {0.2f, 0.55f, 0.25f, 1.0f}, width);
+  auto& entrance = gate.AddComponent<EntranceScript>();
+  entrance.map = map;
+  entrance.wall = picture;
+
+  // The near-exit volume, 4 deep, reaches up to the closed gate: the player who closed it is
+  // inside and can only leave it backwards, so the same exit is not counted again on the way
+  // back.
+  glm::vec3 nearSize = glm::abs(width * side) + glm::abs(4.0f * outward);
+  nearSize.y = 4.0f;
+  auto& nearExit =
+      Volume(scene, "Near Exit " + name, floor - 2.3f * outward + glm::vec3(0, 2, 0), nearSize)
+          .AddComponent<NearExitTriggerScript>();
+  nearExit.es = entrance;
+
+  glm::vec3 exitSize = glm::abs((width + 2.0f) * side) + glm::abs(6.0f * outward);
+  exitSize.y = 4.0f;
+  auto& exit = Volume(scene, "Exit " + name, floor + 6.0f * outward + glm::vec3(0, 2, 0), exitSize)
+                   .AddComponent<ExitTriggerScript>();
+  return {entrance, nearExit, exit};
+}
+
+// The cast.
+
+eng::GameObject& Character(eng::Scene& scene, const std::string& name, glm::vec2 at,
+                           glm::vec4 colour, bool walks) {
+  auto& o = scene.CreateObject(name);
+  o.transform().SetPosition({at.x, 0.0f, at.y});
+  // Classroom doors open for the tag; rays pass the layer.
+  o.SetTag("NPC");
+  o.SetLayer(kCharacterLayer);
+  auto& capsule = o.AddComponent<eng::CapsuleCollider>();
+  capsule.SetRadius(0.5f);
+  capsule.SetHeight(kCharacterHeight);
+  capsule.SetCenter({0, 0.5f * kCharacterHeight, 0});
+  capsule.SetTrigger(true);
+  if (walks) {
+    auto& agent = o.AddComponent<eng::NavMeshAgent>();
+    agent.speed = 0.0f;  // each character sets its own pace
+    agent.radius = 0.5f;
+  }
+  o.AddComponent<eng::AudioSource>().spatialBlend = 1.0f;
+  auto& picture = Part(scene, o, name + " Picture", {});
+  picture.AddComponent<eng::SpriteRenderer>().sprite = StandingSprite(name, colour);
+  picture.AddComponent<Billboard>();
+  o.SetActive(false);
+  return o;
+}
+
+AILocationSelectorScript& WanderMarker(eng::Scene& scene, const std::string& owner,
+                                       const std::vector<eng::Ref<eng::Transform>>& places) {
+  auto& marker = scene.CreateObject(owner + " Wander Target");
+  auto& wanderer = marker.AddComponent<AILocationSelectorScript>();
+  wanderer.newLocation = places;
+  return wanderer;
+}
+
+OrbelScript& Teacher(eng::Scene& scene, glm::vec2 at, const TeacherTuning& tuning) {
+  eng::GameObject& o = Character(scene, "Orbel", at, {0.85f, 0.82f, 0.75f, 1});
+  // A step is a lurch: at full speed in the first physics step, so each step covers the same
+  // ground however short the path's legs are. The script sets the speed.
+  Pace(o, 0.0f, 1000.0f);
+  // A soda spray or the sweeper carries it along.
+  o.AddComponent<BsodaEffectScript>();
+  auto& orbel = o.AddComponent<OrbelScript>();
+  orbel.baseTime = tuning.baseTime;
+  orbel.speed = tuning.speed;
+  orbel.angerRate = tuning.angerRate;
+  // Walls, shut doors and the player stop its sight; open doorways, trigger volumes and the
+  // other characters do not.
+  orbel.mask = eng::LayerMask::Bit(eng::LayerMask::kDefaultLayer);
+  orbel.slap = SilentClip("slap", 0.3f);
+
+  // The picture slaps at every step.
+  using Controller = eng::AnimatorController;
+  auto slapping = std::make_shared<Controller>();
+  slapping->AddParameter("slap", Controller::ParameterType::kTrigger);
+  auto still = [](const char* name, glm::vec4 colour) {
+    eng::SpriteClip clip;
+    clip.name = name;
+    clip.frames.push_back(StandingSprite(name, colour));
+    clip.framesPerSecond = 6.0f;
+    clip.loop = false;
+    return clip;
+  };
+  slapping->AddState("idle", still("orbel idle", {0.85f, 0.82f, 0.75f, 1}));
+  slapping->AddState("slap", still("orbel slap", {0.95f, 0.75f, 0.7f, 1}));
+  slapping->AddTransition({.to = "slap", .conditions = {Controller::Condition::Trigger("slap")}});
+  slapping->AddTransition({.from = "slap", .to = "idle", .hasExitTime = true});
+  auto& animator = o.transform().GetChild(0)->gameObject().AddComponent<eng::Animator>();
+  animator.controller = slapping;
+  orbel.orbelAnimator = animator;
+  return orbel;
+}
+
+PlaytimeScript& Playtime(eng::Scene& scene, glm::vec2 at) {
+  eng::GameObject& o = Character(scene, "Playtime", at, {0.95f, 0.5f, 0.7f, 1});
+  Pace(o, 0.0f, 60.0f);  // the script sets the speed
+  o.AddComponent<BsodaEffectScript>();  // a soda spray carries it off too
+  auto& playtime = o.AddComponent<PlaytimeScript>();
+  SilentClips(playtime.aud_Numbers, "aud_Numbers", 0.6f);
+  SilentClips(playtime.aud_Random, "aud_Random", 2.0f);
+  playtime.aud_Oops = SilentClip("aud_Oops", 1.0f);
+  playtime.aud_LetsPlay = SilentClip("aud_LetsPlay", 1.0f);
+  playtime.aud_Congrats = SilentClip("aud_Congrats", 1.5f);
+  playtime.aud_ReadyGo = SilentClip("aud_ReadyGo", 1.0f);
+  return playtime;
+}
+
+PrincipalScript& Principal(eng::Scene& scene, glm::vec2 at, float speed) {
+  eng::GameObject& o = Character(scene, "Principal", at, {0.3f, 0.3f, 0.6f, 1});
+  // It looks for the player along a ray from its own position to the player's feet, which the
+  // floor would stop from the mesh's height: it walks a unit above the mesh, its volume and
+  // picture lowered to the floor again.
+  constexpr float kRaised = 1.0f;
+  auto& agent = Pace(o, speed, 60.0f);
+  agent.baseOffset = kRaised;
+  o.GetComponent<eng::CapsuleCollider>()->SetCenter({0, 0.5f * kCharacterHeight - kRaised, 0});
+  o.transform().GetChild(0)->SetLocalPosition({0, -kRaised, 0});
+  o.transform().SetPosition(o.transform().position() + glm::vec3(0, kRaised, 0));
+  o.AddComponent<BsodaEffectScript>();
+  o.AddComponent<AudioQueueScript>();
+  auto& principal = o.AddComponent<PrincipalScript>();
+  SilentClips(principal.audTimes, "audTimes", 1.0f);
+  SilentClips(principal.audScolds, "audScolds", 1.5f);
+  principal.audDetention = SilentClip("audDetention", 1.5f);
+  principal.audNoDrinking = SilentClip("audNoDrinking", 1.5f);
+  principal.audNoEating = SilentClip("audNoEating", 1.5f);
+  principal.audNoFaculty = SilentClip("audNoFaculty", 1.5f);
+  principal.audNoRunning = SilentClip("audNoRunning", 1.5f);
+  principal.audNoEscaping = SilentClip("audNoEscaping", 1.5f);
+  principal.aud_Whistle = SilentClip("aud_Whistle", 1.0f);
+  principal.aud_Delay = SilentClip("aud_Delay", 0.5f);
+  auto& quiet = Part(scene, o, "Principal Whistle", {}).AddComponent<eng::AudioSource>();
+  quiet.spatialBlend = 1.0f;
+  quiet.volume = 0.5f;
+  principal.quietAudioDevice = quiet;
+  return principal;
+}
+
+SweepScript& Sweep(eng::Scene& scene, glm::vec2 at, float speed) {
+  eng::GameObject& o = Character(scene, "Gotta Sweep", at, {0.2f, 0.6f, 0.3f, 1});
+  // Its volume is wide: it takes along whoever it meets in a hallway.
+  constexpr float kReach = 2.5f;
+  auto& volume = *o.GetComponent<eng::CapsuleCollider>();
+  volume.SetRadius(kReach);
+  volume.SetHeight(2.0f * kReach);
+  volume.SetCenter({0, kReach, 0});
+  Pace(o, speed, 60.0f);
+  auto& sweep = o.AddComponent<SweepScript>();
+  sweep.aud_Sweep = SilentClip("aud_Sweep", 1.5f);
+  sweep.aud_Intro = SilentClip("aud_Intro", 2.0f);
+  return sweep;
+}
+
+BullyScript& Bully(eng::Scene& scene, glm::vec2 at) {
+  eng::GameObject& o = Character(scene, "Bully", at, {0.8f, 0.5f, 0.2f, 1}, false);
+  // Moved by code: a kinematic body lets its volume report the player's touch.
+  auto& body = o.AddComponent<eng::RigidBody>();
+  body.SetUseGravity(false);
+  body.SetKinematic(true);
+  // Its thanks begin as it drops out of sight below the floor: full volume that far off.
+  o.GetComponent<eng::AudioSource>()->minDistance = BullyScript::kHideDepth + 5.0f;
+  auto& bully = o.AddComponent<BullyScript>();
+  bully.bullyRenderer = o.transform().GetChild(0)->gameObject().GetComponent<eng::SpriteRenderer>();
+  SilentClips(bully.aud_Taunts, "aud_Taunts", 2.0f);
+  SilentClips(bully.aud_Thanks, "aud_Thanks", 1.5f);
+  bully.aud_Denied = SilentClip("aud_Denied", 1.5f);
+  return bully;
+}
+
+CraftersScript& Crafters(eng::Scene& scene, glm::vec2 at, float speed) {
+  eng::GameObject& o = Character(scene, "Crafters", at, {0.6f, 0.45f, 0.3f, 1});
+  Pace(o, speed, 60.0f);
+  o.AddComponent<BsodaEffectScript>();
+  auto& crafters = o.AddComponent<CraftersScript>();
+  eng::GameObject& body = o.transform().GetChild(0)->gameObject();
+  crafters.sprite = body;
+  auto* picture = body.GetComponent<eng::SpriteRenderer>();
+  crafters.craftersRenderer = picture;
+  crafters.spriteImage = picture;
+  crafters.angrySprite = StandingSprite("crafters angry", {0.85f, 0.2f, 0.15f, 1});
+  crafters.aud_Intro = SilentClip("aud_Intro", 2.0f);
+  crafters.aud_Loop = SilentClip("aud_Loop", 2.0f);
+  // Walls and the player stop its look; its own layer (the cast's) does not.
+  crafters.mask = eng::LayerMask::Bit(eng::LayerMask::kDefaultLayer);
+  return crafters;
+}
+
+CraftersTriggerScript& CraftersSteering(eng::Scene& scene, const std::string& name,
+                                        glm::vec2 centre, glm::vec2 size, float height) {
+  return Volume(scene, "Crafters Trigger " + name, {centre.x, 0.5f * height, centre.y},
+                {size.x, height, size.y})
+      .AddComponent<CraftersTriggerScript>();
+}
+
+eng::GameObject& Tutor(eng::Scene& scene, glm::vec2 at) {
+  auto& tutor = scene.CreateObject("OrbelTutor");
+  tutor.transform().SetPosition({at.x, 0.0f, at.y});
+  tutor.AddComponent<eng::SpriteRenderer>().sprite =
+      StandingSprite("orbel tutor", {0.85f, 0.82f, 0.75f, 1});
+  tutor.AddComponent<eng::AudioSource>();
+  return tutor;
+}
+
+}  // namespace orbel::prefab
+
+namespace orbel::sandbox {
+
+void NameLayers() {
+  eng::LayerMask::SetName(kDoorLayer, "Doors");
+  eng::LayerMask::SetName(kCharacterLayer, "Characters");
+}
+
+}  // namespace orbel::sandbox
