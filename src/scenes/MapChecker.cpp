@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kGates = 4;
 
-std::string CountExpected(const ObjectTypeSpec& type) {
+std::string CountExpected(const ObjectTypeDef& type) {
   const std::string low = std::to_string(type.minCount);
   const std::string high = std::to_string(type.maxCount);
   if (type.minCount == type.maxCount)
@@ -23,7 +23,7 @@ std::string CountExpected(const ObjectTypeSpec& type) {
   return "between " + low + " and " + high;
 }
 
-bool Allows(const ObjectTypeSpec& type, int count) {
+bool Allows(const ObjectTypeDef& type, int count) {
   return count >= type.minCount && (type.maxCount < 0 || count <= type.maxCount);
 }
 
@@ -67,7 +67,7 @@ const std::optional<PixelBox>& MapChecker::BoxOf(const MapObject& object) const 
 }
 
 void MapChecker::CheckCounts() {
-  for (const ObjectTypeSpec& type : ObjectTypes()) {
+  for (const ObjectTypeDef& type : ObjectTypes()) {
     const int count = static_cast<int>(draft_.map.OfType(type.name).size());
     if (Allows(type, count))
       continue;

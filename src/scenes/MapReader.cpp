@@ -233,7 +233,7 @@ void MapReader::ReadObject(const json& object, const std::string& layer, const s
     report("has no type: give it one of the object types");
     return;
   }
-  const ObjectTypeSpec* type = FindObjectType(out.type);
+  const ObjectTypeDef* type = FindObjectType(out.type);
   if (type == nullptr) {
     report("unknown type \"" + out.type + "\"");
     return;
@@ -246,7 +246,7 @@ void MapReader::ReadObject(const json& object, const std::string& layer, const s
   Keep(std::move(out), box);
 }
 
-std::optional<PixelBox> MapReader::ReadShape(const json& object, const ObjectTypeSpec& type,
+std::optional<PixelBox> MapReader::ReadShape(const json& object, const ObjectTypeDef& type,
                                              MapObject& out) {
   const Report report = [this, &out](const std::string& message) { errors_.Add(out, message); };
   static constexpr std::pair<const char*, const char*> kUnreadShapes[] = {
@@ -322,13 +322,13 @@ void MapReader::Keep(MapObject object, std::optional<PixelBox> box) {
 
 void MapReader::CheckReferences() {
   for (const MapObject& object : draft_.map.objects) {
-    for (const PropertySpec& spec : FindObjectType(object.type)->properties) {
-      if (spec.type != PropertyType::kObject)
+    for (const PropertyDef& def : FindObjectType(object.type)->properties) {
+      if (def.type != PropertyType::kObject)
         continue;
-      const int id = object.ObjectId(spec.name);
+      const int id = object.ObjectId(def.name);
       if (id == 0)
         continue;
-      const std::string quoted = "property \"" + spec.name + "\"";
+      const std::string quoted = "property \"" + def.name + "\"";
       const auto target = byId_.find(id);
       if (target == byId_.end()) {
         errors_.Add(object, quoted + " refers to object " + std::to_string(id) +
@@ -336,9 +336,9 @@ void MapReader::CheckReferences() {
         continue;
       }
       const MapObject& referred = draft_.map.objects[target->second];
-      if (referred.type != spec.objectType)
+      if (referred.type != def.objectType)
         errors_.Add(object, quoted + " refers to " + referred.Describe() + ", expected " +
-                                WithArticle(spec.objectType));
+                                WithArticle(def.objectType));
     }
   }
 }

@@ -60,7 +60,7 @@ class MapReader {
   void ReadTileLayer(const nlohmann::json& layer, const std::string& where);
   void ReadObjects(const nlohmann::json& layer, const std::string& name, const std::string& where);
   void ReadObject(const nlohmann::json& object, const std::string& layer, const std::string& where);
-  std::optional<PixelBox> ReadShape(const nlohmann::json& object, const ObjectTypeSpec& type,
+  std::optional<PixelBox> ReadShape(const nlohmann::json& object, const ObjectTypeDef& type,
                                     MapObject& out);
   void Place(const PixelBox& box, MapObject& out) const;
   void Keep(MapObject object, std::optional<PixelBox> box);

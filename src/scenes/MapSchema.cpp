@@ -6,35 +6,35 @@ namespace orbel::map {
 
 namespace {
 
-PropertySpec Float(std::string name, float value, std::string help) {
+PropertyDef Float(std::string name, float value, std::string help) {
   return {std::move(name), PropertyType::kFloat, value, {}, {}, std::move(help)};
 }
-PropertySpec Int(std::string name, int value, std::string help) {
+PropertyDef Int(std::string name, int value, std::string help) {
   return {std::move(name), PropertyType::kInt, value, {}, {}, std::move(help)};
 }
-PropertySpec Bool(std::string name, bool value, std::string help) {
+PropertyDef Bool(std::string name, bool value, std::string help) {
   return {std::move(name), PropertyType::kBool, value, {}, {}, std::move(help)};
 }
-PropertySpec String(std::string name, std::string value, std::string help) {
+PropertyDef String(std::string name, std::string value, std::string help) {
   return {std::move(name), PropertyType::kString, std::move(value), {}, {}, std::move(help)};
 }
-PropertySpec Choice(std::string name, std::string value, std::vector<std::string> choices,
-                    std::string help) {
+PropertyDef Choice(std::string name, std::string value, std::vector<std::string> choices,
+                   std::string help) {
   return {std::move(name), PropertyType::kString, std::move(value), std::move(choices), {},
           std::move(help)};
 }
-PropertySpec Object(std::string name, std::string type, std::string help) {
+PropertyDef Object(std::string name, std::string type, std::string help) {
   return {std::move(name), PropertyType::kObject, 0, {}, std::move(type), std::move(help)};
 }
-PropertySpec Direction(std::string name, std::string value, std::string help) {
+PropertyDef Direction(std::string name, std::string value, std::string help) {
   return Choice(std::move(name), std::move(value), {"north", "east", "south", "west"},
                 std::move(help));
 }
-PropertySpec Facing(float value = 0.0f) {
+PropertyDef Facing(float value = 0.0f) {
   return Float("facing", value, "[degrees] the way its front faces: 0 north, 90 east");
 }
 
-std::vector<ObjectTypeSpec> MakeTypes() {
+std::vector<ObjectTypeDef> MakeTypes() {
   const std::vector<std::string> floorKinds{"hallway",   "classroom", "faculty", "office",
                                             "cafeteria", "gym",       "storage", "outside"};
   const std::vector<std::string> wallKinds{"plaster", "brick", "tile", "wood", "fence"};
@@ -44,9 +44,9 @@ std::vector<ObjectTypeSpec> MakeTypes() {
                                        "chalkboard", "sign",  "window", "poster", "bench",
                                        "crate",      "plant", "bin"};
   auto character = [](std::string name, std::string colour, std::string help,
-                      std::vector<PropertySpec> properties) {
-    return ObjectTypeSpec{std::move(name), Shape::kPoint,        1, 1, std::move(colour),
-                          std::move(help), std::move(properties)};
+                      std::vector<PropertyDef> properties) {
+    return ObjectTypeDef{std::move(name), Shape::kPoint,        1, 1, std::move(colour),
+                         std::move(help), std::move(properties)};
   };
   return {
       // Geometry.
@@ -247,29 +247,29 @@ std::vector<ObjectTypeSpec> MakeTypes() {
 
 }  // namespace
 
-const PropertySpec* ObjectTypeSpec::FindProperty(std::string_view property) const {
-  for (const PropertySpec& spec : properties) {
-    if (spec.name == property)
-      return &spec;
+const PropertyDef* ObjectTypeDef::FindProperty(std::string_view property) const {
+  for (const PropertyDef& def : properties) {
+    if (def.name == property)
+      return &def;
   }
   return nullptr;
 }
 
-const std::vector<ObjectTypeSpec>& ObjectTypes() {
-  static const std::vector<ObjectTypeSpec> types = MakeTypes();
+const std::vector<ObjectTypeDef>& ObjectTypes() {
+  static const std::vector<ObjectTypeDef> types = MakeTypes();
   return types;
 }
 
-const ObjectTypeSpec* FindObjectType(std::string_view name) {
-  for (const ObjectTypeSpec& type : ObjectTypes()) {
+const ObjectTypeDef* FindObjectType(std::string_view name) {
+  for (const ObjectTypeDef& type : ObjectTypes()) {
     if (type.name == name)
       return &type;
   }
   return nullptr;
 }
 
-const std::vector<PropertySpec>& MapProperties() {
-  static const std::vector<PropertySpec> properties{
+const std::vector<PropertyDef>& MapProperties() {
+  static const std::vector<PropertyDef> properties{
       Float("originX", 0.0f, "[units] world x of the map's left edge"),
       Float("originZ", 0.0f, "[units] world z of the map's top edge (north is up)"),
       Float("fogStart", 10.0f, "[units] fog begins this far from the eye"),
@@ -281,9 +281,9 @@ const std::vector<PropertySpec>& MapProperties() {
 std::string ObjectTypesJson() {
   static const char* const kTypeNames[] = {"string", "int", "float", "bool", "object"};
   nlohmann::ordered_json types = nlohmann::ordered_json::array();
-  for (const ObjectTypeSpec& type : ObjectTypes()) {
+  for (const ObjectTypeDef& type : ObjectTypes()) {
     nlohmann::ordered_json properties = nlohmann::ordered_json::array();
-    for (const PropertySpec& property : type.properties) {
+    for (const PropertyDef& property : type.properties) {
       nlohmann::ordered_json entry;
       entry["name"] = property.name;
       entry["type"] = kTypeNames[static_cast<int>(property.type)];

@@ -21,7 +21,7 @@ using PropertyValue = std::variant<bool, int, float, std::string>;
 /// What shape an object of a type must have in the map.
 enum class Shape { kPoint, kRectangle, kEither };
 
-struct PropertySpec {
+struct PropertyDef {
   std::string name;
   PropertyType type = PropertyType::kString;
   PropertyValue defaultValue;
@@ -33,7 +33,7 @@ struct PropertySpec {
   std::string help;
 };
 
-struct ObjectTypeSpec {
+struct ObjectTypeDef {
   std::string name;
   Shape shape = Shape::kPoint;
   /// How many a school needs: at least `minCount`, at most `maxCount` (-1: no limit).
@@ -42,20 +42,20 @@ struct ObjectTypeSpec {
   /// The colour Tiled draws it in, "#rrggbb".
   std::string colour;
   std::string help;
-  std::vector<PropertySpec> properties;
+  std::vector<PropertyDef> properties;
 
-  const PropertySpec* FindProperty(std::string_view property) const;
+  const PropertyDef* FindProperty(std::string_view property) const;
 };
 
 /// [world units] one grid cell of a map, whatever its tile size in pixels.
 inline constexpr float kUnitsPerCell = 2.0f;
 
 /// Every object type, in the order the builder makes them.
-const std::vector<ObjectTypeSpec>& ObjectTypes();
-const ObjectTypeSpec* FindObjectType(std::string_view name);
+const std::vector<ObjectTypeDef>& ObjectTypes();
+const ObjectTypeDef* FindObjectType(std::string_view name);
 
 /// The map's own custom properties (where its top-left corner lies in the world, the fog).
-const std::vector<PropertySpec>& MapProperties();
+const std::vector<PropertyDef>& MapProperties();
 
 /// The directions a door, an exit or a facing may name, with their world vectors.
 inline constexpr const char* kDirections[] = {"north", "east", "south", "west"};

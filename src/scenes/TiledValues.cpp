@@ -59,19 +59,19 @@ std::string DeclaredType(const std::string& type) {
   return "of type " + Show(json(type));
 }
 
-const PropertySpec* FindSpec(const std::vector<PropertySpec>& specs, std::string_view name) {
-  for (const PropertySpec& spec : specs) {
-    if (spec.name == name)
-      return &spec;
+const PropertyDef* FindDef(const std::vector<PropertyDef>& defs, std::string_view name) {
+  for (const PropertyDef& def : defs) {
+    if (def.name == name)
+      return &def;
   }
   return nullptr;
 }
 
 /// The value of a property whose declared type matched; an empty result sets `fault`.
-std::optional<PropertyValue> ConvertValue(const json& value, const PropertySpec& spec,
+std::optional<PropertyValue> ConvertValue(const json& value, const PropertyDef& def,
                                           std::string& fault) {
-  const std::string expected = WithArticle(TiledTypeName(spec.type));
-  switch (spec.type) {
+  const std::string expected = WithArticle(TiledTypeName(def.type));
+  switch (def.type) {
     case PropertyType::kBool:
       if (value.is_boolean())
         return value.get<bool>();
@@ -96,10 +96,10 @@ std::optional<PropertyValue> ConvertValue(const json& value, const PropertySpec&
     case PropertyType::kString:
       if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
-        if (spec.choices.empty() ||
-            std::find(spec.choices.begin(), spec.choices.end(), text) != spec.choices.end())
+        if (def.choices.empty() ||
+            std::find(def.choices.begin(), def.choices.end(), text) != def.choices.end())
           return text;
-        fault = "is " + Show(value) + ", expected one of " + Join(spec.choices);
+        fault = "is " + Show(value) + ", expected one of " + Join(def.choices);
         return std::nullopt;
       }
       break;
@@ -108,7 +108,7 @@ std::optional<PropertyValue> ConvertValue(const json& value, const PropertySpec&
   return std::nullopt;
 }
 
-void ReadProperty(const json& entry, const std::vector<PropertySpec>& specs, std::string_view owner,
+void ReadProperty(const json& entry, const std::vector<PropertyDef>& defs, std::string_view owner,
                   std::set<std::string, std::less<>>& seen, Properties& out, const Report& report) {
   if (!entry.is_object()) {
     report("a property is " + KindOf(entry) + ", expected an object");
@@ -121,10 +121,10 @@ void ReadProperty(const json& entry, const std::vector<PropertySpec>& specs, std
   }
   const auto& key = name->get_ref<const std::string&>();
   const std::string quoted = "property \"" + key + "\"";
-  const PropertySpec* spec = FindSpec(specs, key);
-  if (spec == nullptr) {
+  const PropertyDef* def = FindDef(defs, key);
+  if (def == nullptr) {
     std::vector<std::string> known;
-    for (const PropertySpec& each : specs)
+    for (const PropertyDef& each : defs)
       known.push_back(each.name);
     report("unknown " + quoted + " (" + std::string(owner) + " has " +
            (known.empty() ? "none" : Join(known)) + ")");
@@ -139,14 +139,14 @@ void ReadProperty(const json& entry, const std::vector<PropertySpec>& specs, std
   if (const json* declared = Member(entry, "type")) {
     if (!declared->is_string()) {
       report(quoted + " has type " + Show(*declared) + ", expected " +
-             WithArticle(TiledTypeName(spec->type)));
+             WithArticle(TiledTypeName(def->type)));
       return;
     }
     type = declared->get<std::string>();
   }
-  if (type != TiledTypeName(spec->type)) {
+  if (type != TiledTypeName(def->type)) {
     report(quoted + " is " + DeclaredType(type) + ", expected " +
-           WithArticle(TiledTypeName(spec->type)));
+           WithArticle(TiledTypeName(def->type)));
     return;
   }
   const json* value = Member(entry, "value");
@@ -155,7 +155,7 @@ void ReadProperty(const json& entry, const std::vector<PropertySpec>& specs, std
     return;
   }
   std::string fault;
-  if (std::optional<PropertyValue> converted = ConvertValue(*value, *spec, fault))
+  if (std::optional<PropertyValue> converted = ConvertValue(*value, *def, fault))
     out[key] = std::move(*converted);
   else
     report(quoted + " " + fault);
@@ -247,10 +247,10 @@ bool FlagField(const json& object, const char* key, const Report& report) {
   return value->get<bool>();
 }
 
-void ReadProperties(const json& owner, const std::vector<PropertySpec>& specs,
+void ReadProperties(const json& owner, const std::vector<PropertyDef>& defs,
                     std::string_view ownerName, Properties& out, const Report& report) {
-  for (const PropertySpec& spec : specs)
-    out[spec.name] = spec.defaultValue;
+  for (const PropertyDef& def : defs)
+    out[def.name] = def.defaultValue;
   const json* list = Member(owner, "properties");
   if (list == nullptr)
     return;
@@ -260,7 +260,7 @@ void ReadProperties(const json& owner, const std::vector<PropertySpec>& specs,
   }
   std::set<std::string, std::less<>> seen;
   for (const json& entry : *list)
-    ReadProperty(entry, specs, ownerName, seen, out, report);
+    ReadProperty(entry, defs, ownerName, seen, out, report);
 }
 
 }  // namespace orbel::map

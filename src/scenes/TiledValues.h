@@ -39,10 +39,10 @@ std::optional<int> SizeField(const nlohmann::json& object, const char* key, cons
 /// An optional flag, false when absent.
 bool FlagField(const nlohmann::json& object, const char* key, const Report& report);
 
-/// Fills `out` with every property of `specs` from the owner's Tiled property list: the value the
+/// Fills `out` with every property of `defs` from the owner's Tiled property list: the value the
 /// file sets, else the default (Tiled leaves out values equal to the type's default, so most
 /// objects set few or none). `ownerName` ("a Notebook") says in messages who has which ones.
-void ReadProperties(const nlohmann::json& owner, const std::vector<PropertySpec>& specs,
+void ReadProperties(const nlohmann::json& owner, const std::vector<PropertyDef>& defs,
                     std::string_view ownerName, Properties& out, const Report& report);
 
 }  // namespace orbel::map

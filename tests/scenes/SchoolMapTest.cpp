@@ -88,7 +88,7 @@ TEST_F(GoodMapTest, PointsAndRectanglesLandInWorldUnits) {
 
 TEST_F(GoodMapTest, EveryObjectHasEveryPropertyOfItsType) {
   for (const MapObject& object : map_->objects) {
-    const ObjectTypeSpec* type = FindObjectType(object.type);
+    const ObjectTypeDef* type = FindObjectType(object.type);
     ASSERT_NE(type, nullptr) << object.Describe();
     EXPECT_EQ(object.properties.size(), type->properties.size()) << object.Describe();
   }
