@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The way a player enters the school, through real X events in a real window: any key on the
+# launch warning, a click on the menu's Start button, W held to walk. The school must be built
+# (its navigation baked) and the game must still be running, then it is closed like a window.
+# Usage: menu_to_school_xvfb.sh ORBEL DATA_DIR
+set -euo pipefail
+orbel=$1
+data=$2
+log=$(mktemp)
+trap 'rm -f "$log"; kill "$pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+rm -rf "$data"
+ALSOFT_DRIVERS=null "$orbel" --width 1280 --height 720 --data-dir "$data" \
+  >"$log" 2>&1 &
+pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Orbel$' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window appeared"; cat "$log"; exit 1; }
+xdotool windowfocus "$window"
+sleep 1
+xdotool key space                       # the launch warning: any key
+sleep 1.5
+xdotool mousemove 640 275 click 1       # the menu's Start button, a little above the middle
+for _ in $(seq 100); do
+  grep -q 'Navigation mesh baked' "$log" && break
+  sleep 0.1
+done
+grep -q 'Navigation mesh baked' "$log" || { echo "the school was not entered"; cat "$log"; exit 1; }
+xdotool keydown w; sleep 1; xdotool keyup w
+kill -0 "$pid" || { echo "the game stopped in the school"; cat "$log"; exit 1; }
+xdotool key --window "$window" alt+F4 >/dev/null 2>&1 || true
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+if grep -E '\[error\]' "$log"; then
+  echo "errors in the log"
+  exit 1
+fi
+echo "entered the school through the menu"
