@@ -46,18 +46,18 @@
 #include "game/TapePlayerScript.h"
 #include "player/CameraScript.h"
 #include "player/PlayerScript.h"
-#include "scenes/SandboxParts.h"
+#include "scenes/SchoolParts.h"
 
 namespace orbel::prefab {
 
 namespace {
 
-using sandbox::kCharacterLayer;
-using sandbox::kDoorLayer;
-using sandbox::PlainMaterial;
-using sandbox::PlainSprite;
-using sandbox::PlainTexture;
-using sandbox::SilentClip;
+using school::kCharacterLayer;
+using school::kDoorLayer;
+using school::PlainMaterial;
+using school::PlainSprite;
+using school::PlainTexture;
+using school::SilentClip;
 
 constexpr float kPlayerRadius = 0.5f;
 // The teacher looks for the player along a line 2 units above the floor, so the player's
@@ -653,7 +653,7 @@ OrbelScript& Teacher(eng::Scene& scene, glm::vec2 at, const TeacherTuning& tunin
 
 PlaytimeScript& Playtime(eng::Scene& scene, glm::vec2 at) {
   eng::GameObject& o = Character(scene, "Playtime", at, {0.95f, 0.5f, 0.7f, 1});
-  Pace(o, 0.0f, 60.0f);  // the script sets the speed
+  Pace(o, 0.0f, 60.0f);                 // the script sets the speed
   o.AddComponent<BsodaEffectScript>();  // a soda spray carries it off too
   auto& playtime = o.AddComponent<PlaytimeScript>();
   SilentClips(playtime.aud_Numbers, "aud_Numbers", 0.6f);
@@ -763,11 +763,11 @@ eng::GameObject& Tutor(eng::Scene& scene, glm::vec2 at) {
 
 }  // namespace orbel::prefab
 
-namespace orbel::sandbox {
+namespace orbel::school {
 
 void NameLayers() {
   eng::LayerMask::SetName(kDoorLayer, "Doors");
   eng::LayerMask::SetName(kCharacterLayer, "Characters");
 }
 
-}  // namespace orbel::sandbox
+}  // namespace orbel::school

@@ -4,7 +4,8 @@
 
 #include <glm/glm.hpp>
 
-// Where things stand in the sandbox school. Floor level is y = 0; +Z is north, +X east.
+// Where things stand in the sandbox school (assets/maps/sandbox.tmj), as its tests know them.
+// Floor level is y = 0; +Z is north, +X east.
 //
 //            N0        N1 (north exit)   N2        N3
 //   x: -70 ----- -35 ------------- 0 ------- 35 ------- 70

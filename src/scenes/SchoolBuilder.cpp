@@ -41,9 +41,9 @@
 #include "quiz/MathGameScript.h"
 #include "scenes/Advertising.h"
 #include "scenes/Prefabs.h"
-#include "scenes/SandboxParts.h"
-#include "scenes/SandboxTouchControls.h"
 #include "scenes/SchoolMap.h"
+#include "scenes/SchoolParts.h"
+#include "scenes/TouchControls.h"
 
 namespace orbel {
 
@@ -156,7 +156,7 @@ class SchoolBuilder {
     auto& input = scene_.CreateObject("InputManager").AddComponent<InputManager>();
     input.axes = {"Horizontal", "Vertical", "Mouse X"};
     input.buttons = {"Run", "Look Behind", "Jump", "Action", "Use", "Pause", "Quit"};
-    sandbox::NameLayers();
+    school::NameLayers();
   }
 
   void BuildGeometry() {
@@ -196,8 +196,8 @@ class SchoolBuilder {
     school_.cam = prefab::Camera(scene_, player);
     GameControllerScript& gc = prefab::GameController(scene_);
     school_.gc = gc;
-    school_.hud = sandbox::BuildHud(scene_, gc, player.staminaBar, player.jumpRopeScreen);
-    AddSandboxTouchControls(scene_, gc);
+    school_.hud = school::BuildHud(scene_, gc, player.staminaBar, player.jumpRopeScreen);
+    AddTouchControls(scene_, gc);
   }
 
   void BuildCast() {
@@ -238,8 +238,8 @@ class SchoolBuilder {
     BullyScript& bully = prefab::Bully(scene_, One("Bully").position);
     school_.bully.script = bully;
     school_.bully.selector = prefab::WanderMarker(scene_, "Bully", places.For("Bully"));
-    bully.btnPass = sandbox::BuildPassButton(scene_, *school_.hud, bully);
-    school_.quiz = sandbox::BuildQuizScreen(scene_);
+    bully.btnPass = school::BuildPassButton(scene_, *school_.hud, bully);
+    school_.quiz = school::BuildQuizScreen(scene_);
     // The Principal comes last: the office door must stand first.
     principalPlaces_ = places.For("Principal");
   }
@@ -271,7 +271,7 @@ class SchoolBuilder {
 
   void BuildDoorsAndRooms() {
     // The exits, in the controller's gate order.
-    const auto map = sandbox::PlainSprite("map", {0.9f, 0.9f, 0.8f, 1.0f}, 6.0f);
+    const auto map = school::PlainSprite("map", {0.9f, 0.9f, 0.8f, 1.0f}, 6.0f);
     std::vector<const MapObject*> exits = map_.OfType("Exit");
     std::stable_sort(exits.begin(), exits.end(), [](const MapObject* a, const MapObject* b) {
       return a->Int("gate") < b->Int("gate");
@@ -312,7 +312,7 @@ class SchoolBuilder {
     school_.principal.script =
         prefab::Principal(scene_, principal.position, principal.Float("speed"));
     school_.principal.selector = prefab::WanderMarker(scene_, "Principal", principalPlaces_);
-    sandbox::DetentionText(scene_, *school_.hud, school_.officeDoor);
+    school::DetentionText(scene_, *school_.hud, school_.officeDoor);
   }
 
   eng::Ref<eng::Transform> Marker(int id) const {
@@ -447,8 +447,8 @@ class SchoolBuilder {
       c.name = name;
       for (int i = 0; i < frames; ++i) {
         const float shade = 0.4f + 0.1f * static_cast<float>(i);
-        c.frames.push_back(sandbox::PlainSprite(std::string(name) + " " + std::to_string(i),
-                                                {shade, shade, 0.9f, 1}, 1.0f));
+        c.frames.push_back(school::PlainSprite(std::string(name) + " " + std::to_string(i),
+                                               {shade, shade, 0.9f, 1}, 1.0f));
       }
       c.framesPerSecond = 6.0f;
       c.loop = false;

@@ -27,13 +27,14 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "no window appeared"; cat "$log"; exit 1; }
 xdotool windowfocus "$window"
-sleep 1
-xdotool key space                       # the launch warning: any key
-sleep 1.5
-xdotool mousemove 640 275 click 1       # the menu's Start button, a little above the middle
-for _ in $(seq 100); do
+# A loaded machine draws slowly: each try is any key for the launch warning, then a click on
+# the menu's Start button (a little above the middle), until the school is built.
+for _ in $(seq 30); do
+  xdotool key space
+  sleep 0.5
+  xdotool mousemove 640 275 click 1
+  sleep 0.5
   grep -q 'Navigation mesh baked' "$log" && break
-  sleep 0.1
 done
 grep -q 'Navigation mesh baked' "$log" || { echo "the school was not entered"; cat "$log"; exit 1; }
 xdotool keydown w; sleep 1; xdotool keyup w

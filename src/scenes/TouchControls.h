@@ -19,12 +19,12 @@ class TouchControlsSwitch;
 
 /// Shows the on-screen "Quit" button only while the game is paused, the one moment "Quit"
 /// does anything, and hides the on-screen controls at the start of a headless run (see
-/// `AddSandboxTouchControls`).
+/// `AddTouchControls`).
 ///
 /// When the controls are hidden under a finger (a key pressed while the stick is held), the
 /// stick and the swipe never hear that finger lift and would leave their last values in the
 /// input manager: the player would walk or spin on by itself. This lets them go instead.
-class SandboxTouchControls : public eng::Component, public eng::Inspectable {
+class SchoolTouchControls : public eng::Component, public eng::Inspectable {
  public:
   eng::Ref<GameControllerScript> gc;
   eng::Ref<eng::GameObject> quitButton;
@@ -41,7 +41,7 @@ class SandboxTouchControls : public eng::Component, public eng::Inspectable {
   void LateUpdate() override;
 };
 
-/// The sandbox's controls for every kind of player, added after the HUD is built:
+/// A school's controls for every kind of player, added after the HUD is built:
 ///
 /// - On a canvas of their own, above the HUD and below the quiz, under one root object
 ///   "TouchControls": the floating joystick (left; "Horizontal", "Vertical"), the swipe-look
@@ -56,6 +56,6 @@ class SandboxTouchControls : public eng::Component, public eng::Inspectable {
 /// input manager in the controls' place, and shown controls would write their rest values over
 /// it every frame. The first touch shows them, as it does in a window. (Decided at first run:
 /// a window's device source is put in after the scene is built.)
-void AddSandboxTouchControls(eng::Scene& scene, GameControllerScript& gc);
+void AddTouchControls(eng::Scene& scene, GameControllerScript& gc);
 
 }  // namespace orbel

@@ -1,4 +1,4 @@
-// Sounds and pictures of the sandbox, made in code so the scene needs no files.
+// Placeholder sounds and pictures, made in code so a school needs no files for them.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "scenes/SandboxParts.h"
+#include "scenes/SchoolParts.h"
 
-namespace orbel::sandbox {
+namespace orbel::school {
 
 namespace {
 constexpr int kClipRate = 8000;  // [Hz] plenty for silence
@@ -46,4 +46,4 @@ std::shared_ptr<eng::Sprite> PlainSprite(const std::string& name, glm::vec4 colo
   return sprite;
 }
 
-}  // namespace orbel::sandbox
+}  // namespace orbel::school

@@ -1,4 +1,4 @@
-// The sandbox's screens: the HUD that the game controller drives and the quiz screen.
+// A school's screens: the HUD that the game controller drives and the quiz screen.
 #include <array>
 #include <string>
 
@@ -18,9 +18,10 @@
 #include "engine/ui/Text.h"
 #include "game/GameControllerScript.h"
 #include "quiz/MathGameScript.h"
-#include "scenes/SandboxParts.h"
+#include "scenes/SchoolParts.h"
+#include "scenes/UiKit.h"
 
-namespace orbel::sandbox {
+namespace orbel::school {
 
 namespace {
 
@@ -256,4 +257,4 @@ MathGameScript& BuildQuizScreen(eng::Scene& scene) {
   return quiz;
 }
 
-}  // namespace orbel::sandbox
+}  // namespace orbel::school

@@ -1,5 +1,5 @@
-// The sandbox's on-screen controls and the desktop input components beside them.
-#include "scenes/SandboxTouchControls.h"
+// A school's on-screen controls and the desktop input components beside them.
+#include "scenes/TouchControls.h"
 
 #include <array>
 #include <string>
@@ -27,7 +27,7 @@
 
 namespace orbel {
 
-void SandboxTouchControls::Start() {
+void SchoolTouchControls::Start() {
   if (touchSwitch && engine().devices().headless() != nullptr) {
     touchSwitch->touchMode = false;
     if (touchSwitch->controls)
@@ -36,7 +36,7 @@ void SandboxTouchControls::Start() {
   LateUpdate();
 }
 
-void SandboxTouchControls::LateUpdate() {
+void SchoolTouchControls::LateUpdate() {
   if (quitButton) {
     const bool paused = gc && gc->isGamePaused();
     if (quitButton->activeSelf() != paused)
@@ -51,7 +51,7 @@ void SandboxTouchControls::LateUpdate() {
     look->PointerUp(look->touch.position);
 }
 
-void SandboxTouchControls::Inspect(eng::FieldSink& sink) const {
+void SchoolTouchControls::Inspect(eng::FieldSink& sink) const {
   sink.Reference("gc", InspectTarget(gc));
   sink.Reference("quitButton", InspectTarget(quitButton));
   sink.Reference("touchSwitch", InspectTarget(touchSwitch));
@@ -214,7 +214,7 @@ void BuildItemBarControls(eng::Scene& scene, eng::GameObject& root, GameControll
 
 }  // namespace
 
-void AddSandboxTouchControls(eng::Scene& scene, GameControllerScript& gc) {
+void AddTouchControls(eng::Scene& scene, GameControllerScript& gc) {
   // Above the HUD, so its full-screen panels never hide the controls from a finger; below the
   // quiz, which covers them.
   eng::GameObject& root = ui::CanvasRoot(scene, "TouchControls", 5);
@@ -253,7 +253,7 @@ void AddSandboxTouchControls(eng::Scene& scene, GameControllerScript& gc) {
   devices.AddComponent<QuizKeyboard>();  // the quiz comes from the registry
   auto& toggle = devices.AddComponent<TouchControlsSwitch>();
   toggle.controls = root;
-  auto& touch = devices.AddComponent<SandboxTouchControls>();
+  auto& touch = devices.AddComponent<SchoolTouchControls>();
   touch.gc = gc;
   touch.quitButton = quit;
   touch.touchSwitch = toggle;
