@@ -14,7 +14,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlGameLoop.h"
+#include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "runner/ScriptParser.h"
 #include "runner/ScriptRunner.h"
@@ -176,6 +178,8 @@ int main(int argc, char** argv) {
     }
     // Without a sound device the game still runs, silently, on the clock back end.
     eng::InstallBestAudioBackend(engine, options.sound);
+    // Pictures decode from the first scene on, the start scene included.
+    engine.render().SetImageDecoder(eng::SdlImageDecoder{});
   }
   if (!engine.LoadSceneNow(start)) {
     if (script) {

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameControllerScript.h"
 #include "quiz/MathGameScript.h"
+#include "scenes/AssetShelf.h"
 #include "scenes/SchoolParts.h"
 #include "scenes/UiKit.h"
 
@@ -32,21 +33,22 @@ constexpr auto kMiddle = eng::TextAnchor::kMiddleCenter;
 constexpr int kSlotSpacing = 80;  // [canvas units] between item slots
 
 /// The teacher's picture on the quiz screen: "talking" while a clip plays, "angry" once.
-std::shared_ptr<eng::AnimatorController> FeedController() {
+std::shared_ptr<eng::AnimatorController> FeedController(AssetShelf& shelf) {
   using Controller = eng::AnimatorController;
   auto controller = std::make_shared<Controller>();
   controller->AddParameter("talking", Controller::ParameterType::kBool);
   controller->AddParameter("angry", Controller::ParameterType::kTrigger);
-  auto still = [](const char* name, glm::vec4 colour) {
+  auto still = [&shelf](const char* name, glm::vec4 colour) {
     eng::SpriteClip clip;
     clip.name = name;
-    clip.frames.push_back(PlainSprite(name, colour, 1.0f));
+    clip.frames.push_back(
+        shelf.Sprite(std::string("quiz/orbel_feed_") + name, 1.0f, {0.5f, 0.5f}, colour));
     clip.loop = false;
     return clip;
   };
-  controller->AddState("idle", still("feed idle", {0.8f, 0.8f, 0.75f, 1.0f}));
-  controller->AddState("talking", still("feed talking", {0.9f, 0.85f, 0.7f, 1.0f}));
-  controller->AddState("angry", still("feed angry", {0.8f, 0.2f, 0.15f, 1.0f}));
+  controller->AddState("idle", still("idle", {0.8f, 0.8f, 0.75f, 1.0f}));
+  controller->AddState("talking", still("talking", {0.9f, 0.85f, 0.7f, 1.0f}));
+  controller->AddState("angry", still("angry", {0.8f, 0.2f, 0.15f, 1.0f}));
   controller->AddTransition(
       {.to = "angry", .conditions = {Controller::Condition::Trigger("angry")}});
   controller->AddTransition({.from = "idle",
@@ -60,7 +62,7 @@ std::shared_ptr<eng::AnimatorController> FeedController() {
 
 }  // namespace
 
-eng::GameObject& BuildHud(eng::Scene& scene, GameControllerScript& gc,
+eng::GameObject& BuildHud(eng::Scene& scene, AssetShelf& shelf, GameControllerScript& gc,
                           eng::Ref<eng::Slider>& staminaBar,
                           eng::Ref<eng::GameObject>& jumpRopeScreen) {
   eng::GameObject& hud = ui::CanvasRoot(scene, "HUD", 0);
@@ -125,13 +127,15 @@ eng::GameObject& BuildHud(eng::Scene& scene, GameControllerScript& gc,
   staminaBar = slider;
 
   auto& jumpRope = ui::Picture(scene, hud, "JumpRopeScreen", kCentre, {0, 0}, {900, 500},
-                               {0.1f, 0.1f, 0.15f, 0.8f});
+                               {1.0f, 1.0f, 1.0f, 0.92f});
+  jumpRope.sprite =
+      shelf.Sprite("jumprope/jumprope_backdrop", 1.0f, {0.5f, 0.5f}, {0.1f, 0.1f, 0.15f, 1.0f});
   ui::Label(scene, jumpRope.gameObject(), "Text", kCentre, {0, 160}, {800, 60}, "JUMP!", 40,
             kMiddle);
   ui::Label(scene, jumpRope.gameObject(), "JumpCount", kCentre, {0, 90}, {300, 60}, "0/5", 40,
             kMiddle);
-  ui::Picture(scene, jumpRope.gameObject(), "Rope", kCentre, {0, -120}, {700, 20},
-              {0.9f, 0.4f, 0.6f, 1.0f})
+  ui::Picture(scene, jumpRope.gameObject(), "Rope", kCentre, {0, -120}, {700, 200},
+              {1.0f, 1.0f, 1.0f, 1.0f})
       .raycastTarget = false;
   jumpRope.gameObject().SetActive(false);
   jumpRopeScreen = jumpRope.gameObject();
@@ -176,7 +180,7 @@ eng::GameObject& BuildPassButton(eng::Scene& scene, eng::GameObject& hud, BullyS
   return pass.gameObject();
 }
 
-MathGameScript& BuildQuizScreen(eng::Scene& scene) {
+MathGameScript& BuildQuizScreen(eng::Scene& scene, AssetShelf& shelf) {
   eng::GameObject& root = ui::CanvasRoot(scene, "MathGame", 10);
   // Inactive until a notebook opens it; the quiz's voice plays on this source.
   root.SetActive(false);
@@ -219,8 +223,8 @@ MathGameScript& BuildQuizScreen(eng::Scene& scene) {
       quizRef->Check();
   });
 
-  quiz.correct = PlainTexture("correct", {0.2f, 0.8f, 0.3f, 1.0f});
-  quiz.incorrect = PlainTexture("incorrect", {0.85f, 0.15f, 0.15f, 1.0f});
+  quiz.correct = shelf.Picture("quiz/correct", {0.2f, 0.8f, 0.3f, 1.0f});
+  quiz.incorrect = shelf.Picture("quiz/incorrect", {0.85f, 0.15f, 0.15f, 1.0f});
   for (int i = 0; i < 3; ++i) {
     auto& mark = ui::Rect(scene, root, "Result" + std::to_string(i), {0.5f, 0.0f},
                           {-120.0f + 120.0f * static_cast<float>(i), 60}, {80, 80})
@@ -229,31 +233,31 @@ MathGameScript& BuildQuizScreen(eng::Scene& scene) {
     quiz.results[static_cast<std::size_t>(i)] = mark;
   }
 
-  auto& feed = ui::Picture(scene, root, "OrbelFeed", {0.0f, 0.5f}, {60, 80}, {260, 320},
-                           {0.85f, 0.82f, 0.75f, 1.0f});
+  auto& feed = ui::Picture(scene, root, "OrbelFeed", {0.0f, 0.5f}, {60, 80}, {300, 300},
+                           {1.0f, 1.0f, 1.0f, 1.0f});
   feed.raycastTarget = false;
   auto& animator = feed.gameObject().AddComponent<eng::Animator>();
-  animator.controller = FeedController();
+  animator.controller = FeedController(shelf);
   // The picture talks and frowns while the game's time is frozen.
   animator.updateMode = eng::Animator::UpdateMode::kUnscaledTime;
   quiz.orbelFeed = animator;
   quiz.orbelFeedTransform = feed.transform();
 
-  // The voice: short silent clips stand in for the spoken lines.
-  quiz.orbel_plus = SilentClip("orbel_plus", 0.3f);
-  quiz.orbel_minus = SilentClip("orbel_minus", 0.3f);
-  quiz.orbel_times = SilentClip("orbel_times", 0.3f);
-  quiz.orbel_divided = SilentClip("orbel_divided", 0.4f);
-  quiz.orbel_equals = SilentClip("orbel_equals", 0.3f);
-  quiz.orbel_howto = SilentClip("orbel_howto", 1.5f);
-  quiz.orbel_intro = SilentClip("orbel_intro", 1.0f);
-  quiz.orbel_screech = SilentClip("orbel_screech", 0.5f);
+  // The voice.
+  quiz.orbel_plus = shelf.Sound("quiz/orbel_plus", 0.3f);
+  quiz.orbel_minus = shelf.Sound("quiz/orbel_minus", 0.3f);
+  quiz.orbel_times = shelf.Sound("quiz/orbel_times", 0.3f);
+  quiz.orbel_divided = shelf.Sound("quiz/orbel_divided", 0.4f);
+  quiz.orbel_equals = shelf.Sound("quiz/orbel_equals", 0.3f);
+  quiz.orbel_howto = shelf.Sound("quiz/orbel_howto", 1.5f);
+  quiz.orbel_intro = shelf.Sound("quiz/orbel_intro", 1.0f);
+  quiz.orbel_screech = shelf.Sound("quiz/orbel_screech", 0.5f);
   for (std::size_t i = 0; i < quiz.orbel_numbers.size(); ++i)
-    quiz.orbel_numbers[i] = SilentClip("orbel_number" + std::to_string(i), 0.3f);
+    quiz.orbel_numbers[i] = shelf.Sound("quiz/orbel_number_" + std::to_string(i), 0.3f);
   for (std::size_t i = 0; i < quiz.orbel_praises.size(); ++i)
-    quiz.orbel_praises[i] = SilentClip("orbel_praise" + std::to_string(i), 0.6f);
+    quiz.orbel_praises[i] = shelf.Sound("quiz/orbel_praise_" + std::to_string(i), 0.6f);
   for (std::size_t i = 0; i < quiz.orbel_problems.size(); ++i)
-    quiz.orbel_problems[i] = SilentClip("orbel_problem" + std::to_string(i + 1), 0.6f);
+    quiz.orbel_problems[i] = shelf.Sound("quiz/orbel_problem_" + std::to_string(i + 1), 0.6f);
   return quiz;
 }
 

@@ -46,6 +46,7 @@
 #include "game/TapePlayerScript.h"
 #include "player/CameraScript.h"
 #include "player/PlayerScript.h"
+#include "scenes/AssetShelf.h"
 #include "scenes/SchoolParts.h"
 
 namespace orbel::prefab {
@@ -60,6 +61,10 @@ using school::PlainTexture;
 using school::SilentClip;
 
 constexpr float kPlayerRadius = 0.5f;
+/// [units] the teacher stands taller than the player's eyes.
+constexpr float kTeacherHeight = 2.6f;
+/// [units] one repeat of a floor, wall or ceiling picture.
+constexpr float kTextureUnit = 2.0f;
 // The teacher looks for the player along a line 2 units above the floor, so the player's
 // capsule stands taller than that. The camera is inside it: rays cast from inside a collider
 // do not hit it, so the aim ray still finds what the player looks at.
@@ -145,17 +150,18 @@ eng::GameObject& Thing(eng::Scene& scene, const std::string& name, glm::vec3 cen
   return o;
 }
 
-/// Silent clips named after the field they fill, `name[0]`, `name[1]`, ...
+/// The numbered sounds `name_0`, `name_1`, ... for an array of clips.
 template <std::size_t N>
-void SilentClips(std::array<std::shared_ptr<eng::AudioClip>, N>& clips, const std::string& name,
-                 float seconds) {
+void Sounds(std::array<std::shared_ptr<eng::AudioClip>, N>& clips, AssetShelf& shelf,
+            const std::string& name) {
   for (std::size_t i = 0; i < N; ++i)
-    clips[i] = SilentClip(name + "[" + std::to_string(i) + "]", seconds);
+    clips[i] = shelf.Sound(name + "_" + std::to_string(i));
 }
 
-eng::AudioSource& Music(eng::Scene& scene, const std::string& name, float seconds) {
+eng::AudioSource& Music(eng::Scene& scene, const std::string& name,
+                        std::shared_ptr<eng::AudioClip> clip) {
   auto& source = scene.CreateObject(name).AddComponent<eng::AudioSource>();
-  source.clip = SilentClip(name, seconds);
+  source.clip = std::move(clip);
   source.loop = true;
   source.volume = 0.6f;
   return source;
@@ -163,7 +169,7 @@ eng::AudioSource& Music(eng::Scene& scene, const std::string& name, float second
 
 /// The soda spray the soda item makes: tagged "BSODA", a trigger on a rigid body without
 /// gravity, which its script flies straight ahead.
-eng::GameObject& MakeSpray(eng::Scene& scene) {
+eng::GameObject& MakeSpray(eng::Scene& scene, const std::shared_ptr<eng::Sprite>& picture) {
   auto& o = scene.CreateObject("BSODA Spray");
   o.SetTag("BSODA");
   o.SetLayer(eng::LayerMask::kIgnoreRaycastLayer);
@@ -173,7 +179,7 @@ eng::GameObject& MakeSpray(eng::Scene& scene) {
   box.SetSize({2, 2, 1});
   box.SetTrigger(true);
   auto& sprite = o.AddComponent<eng::SpriteRenderer>();
-  sprite.sprite = PlainSprite("bsoda spray", {0.4f, 0.6f, 1.0f, 0.7f}, 2.0f);
+  sprite.sprite = picture;
   // [units/s] it carries a character off faster than the character steps back.
   o.AddComponent<BsodaSparyScript>().speed = 20.0f;
   return o;
@@ -189,10 +195,10 @@ eng::NavMeshAgent& Pace(eng::GameObject& o, float speed, float acceleration) {
   return agent;
 }
 
-std::shared_ptr<eng::Sprite> StandingSprite(const std::string& name, glm::vec4 colour) {
-  auto sprite = PlainSprite(name, colour, kCharacterHeight);
-  sprite->pivot = {0.5f, 0.0f};
-  return sprite;
+/// A figure standing on the floor, `height` units tall.
+std::shared_ptr<eng::Sprite> Figure(AssetShelf& shelf, const std::string& name, glm::vec4 colour,
+                                    float height = kCharacterHeight) {
+  return shelf.Sprite("characters/" + name, height, {0.5f, 0.0f}, colour);
 }
 
 /// The sizes of furniture by kind: width across its facing, height, depth along it; whether it
@@ -222,21 +228,33 @@ const PropShape& ShapeOf(const std::string& kind) {
 
 }  // namespace
 
-SchoolAssets::SchoolAssets()
-    : ceiling(PlainMaterial("ceiling", {0.8f, 0.8f, 0.76f, 1})),
-      gate(PlainMaterial("gate", {0.3f, 0.3f, 0.34f, 1})),
-      notebook(PlainMaterial("notebook", {0.2f, 0.35f, 0.8f, 1})),
-      pickup(PlainMaterial("pickup", {0.95f, 0.8f, 0.2f, 1})),
-      bsodaMachine(PlainMaterial("bsoda", {0.15f, 0.3f, 0.85f, 1})),
-      zestyMachine(PlainMaterial("zesty", {0.9f, 0.6f, 0.1f, 1})),
+namespace {
+
+/// A material of the picture `name`, or of `standIn` where the picture is missing.
+std::shared_ptr<eng::Material> Look(AssetShelf& shelf, const std::string& name, glm::vec4 standIn) {
+  return eng::Material::Make(name, shelf.Picture(name, standIn));
+}
+
+}  // namespace
+
+SchoolAssets::SchoolAssets(AssetShelf& assetShelf)
+    : shelf(assetShelf),
+      ceiling(Look(shelf, "surfaces/ceiling", {0.8f, 0.8f, 0.76f, 1})),
+      gate(Look(shelf, "exits/gate", {0.3f, 0.3f, 0.34f, 1})),
+      notebook(Look(shelf, "things/notebook", {0.2f, 0.35f, 0.8f, 1})),
+      bsodaMachine(Look(shelf, "things/bsoda_machine", {0.15f, 0.3f, 0.85f, 1})),
+      zestyMachine(Look(shelf, "things/zesty_machine", {0.9f, 0.6f, 0.1f, 1})),
       device(PlainMaterial("device", {0.25f, 0.25f, 0.25f, 1})),
-      doorClosed(PlainMaterial("door closed", {0.45f, 0.28f, 0.15f, 1})),
-      doorOpen(PlainMaterial("door open", {0.7f, 0.55f, 0.35f, 0.35f})),
-      doorLocked(PlainMaterial("door locked", {0.85f, 0.75f, 0.1f, 1})),
-      doorOpens(SilentClip("door open", 0.6f)),
-      doorCloses(SilentClip("door close", 0.5f)),
-      swingingDoor(SilentClip("swinging door", 0.5f)),
-      orbelDoor(SilentClip("orbel door", 2.0f)) {
+      doorClosed(Look(shelf, "doors/door_closed", {0.45f, 0.28f, 0.15f, 1})),
+      doorOpen(Look(shelf, "doors/door_open", {0.7f, 0.55f, 0.35f, 0.35f})),
+      doorLocked(Look(shelf, "doors/door_locked", {0.85f, 0.75f, 0.1f, 1})),
+      swingingClosed(Look(shelf, "doors/swinging_closed", {0.45f, 0.28f, 0.15f, 1})),
+      swingingOpen(Look(shelf, "doors/swinging_open", {0.7f, 0.55f, 0.35f, 0.35f})),
+      swingingLocked(Look(shelf, "doors/swinging_locked", {0.85f, 0.75f, 0.1f, 1})),
+      doorOpens(shelf.Sound("doors/door_open", 0.6f)),
+      doorCloses(shelf.Sound("doors/door_close", 0.5f)),
+      swingingDoor(shelf.Sound("doors/swinging_door", 0.5f)),
+      orbelDoor(shelf.Sound("orbel/orbel_door", 2.0f)) {
   const std::pair<const char*, glm::vec4> floors[] = {
       {"hallway", {0.45f, 0.42f, 0.36f, 1}},  {"classroom", {0.5f, 0.4f, 0.3f, 1}},
       {"faculty", {0.35f, 0.3f, 0.4f, 1}},    {"office", {0.4f, 0.25f, 0.25f, 1}},
@@ -244,17 +262,25 @@ SchoolAssets::SchoolAssets()
       {"storage", {0.35f, 0.35f, 0.33f, 1}},  {"outside", {0.3f, 0.38f, 0.25f, 1}},
   };
   for (const auto& [kind, colour] : floors)
-    floors_.emplace_back(kind, PlainMaterial(std::string("floor ") + kind, colour));
+    floors_.emplace_back(kind, Look(shelf, std::string("surfaces/floor_") + kind, colour));
   const std::pair<const char*, glm::vec4> walls[] = {
       {"plaster", {0.62f, 0.55f, 0.4f, 1}}, {"brick", {0.55f, 0.3f, 0.25f, 1}},
       {"tile", {0.6f, 0.65f, 0.62f, 1}},    {"wood", {0.45f, 0.33f, 0.2f, 1}},
       {"fence", {0.4f, 0.42f, 0.4f, 1}},
   };
   for (const auto& [kind, colour] : walls)
-    walls_.emplace_back(kind, PlainMaterial(std::string("wall ") + kind, colour));
-  for (const PropShape& shape : kPropShapes)
+    walls_.emplace_back(kind, Look(shelf, std::string("surfaces/wall_") + kind, colour));
+  for (const PropShape& shape : kPropShapes) {
     props_.emplace_back(shape.kind,
-                        PlainMaterial(std::string("prop ") + shape.kind, {0.5f, 0.42f, 0.3f, 1}));
+                        Look(shelf, std::string("props/") + shape.kind, {0.5f, 0.42f, 0.3f, 1}));
+  }
+}
+
+std::shared_ptr<eng::Material> Tiled(const std::shared_ptr<eng::Material>& material,
+                                     glm::vec2 tiling) {
+  auto copy = std::make_shared<eng::Material>(*material);
+  copy->tiling = tiling;
+  return copy;
 }
 
 namespace {
@@ -308,7 +334,8 @@ eng::GameObject& Volume(eng::Scene& scene, const std::string& name, glm::vec3 ce
 void FloorSlab(eng::Scene& scene, const std::string& name, glm::vec2 centre, glm::vec2 size,
                float ceilingHeight, const std::shared_ptr<eng::Material>& floor,
                const std::shared_ptr<eng::Material>& ceiling) {
-  Solid(scene, name, {centre.x, -0.5f, centre.y}, {size.x, 1.0f, size.y}, floor);
+  Solid(scene, name, {centre.x, -0.5f, centre.y}, {size.x, 1.0f, size.y},
+        Tiled(floor, size / kTextureUnit));
   if (ceilingHeight <= 0.0f)
     return;
   // "Floor" has "Ceiling" above it, "Yard Floor" "Yard Ceiling", "Room 4" "Room 4 Ceiling".
@@ -319,13 +346,13 @@ void FloorSlab(eng::Scene& scene, const std::string& name, glm::vec2 centre, glm
     above.replace(above.size() - word.size(), word.size(), "Ceiling");
   else
     above += " Ceiling";
-  Solid(scene, above, {centre.x, ceilingHeight + 0.25f, centre.y}, {size.x, 0.5f, size.y}, ceiling,
-        true);
+  Solid(scene, above, {centre.x, ceilingHeight + 0.25f, centre.y}, {size.x, 0.5f, size.y},
+        Tiled(ceiling, size / kTextureUnit), true);
 }
 
 eng::GameObject& Prop(eng::Scene& scene, const std::string& name, const std::string& kind,
                       glm::vec2 at, float facing, glm::vec2 footprint, float height, bool solid,
-                      const SchoolAssets& assets) {
+                      SchoolAssets& assets) {
   const PropShape& shape = ShapeOf(kind);
   glm::vec3 size = shape.size;
   if (height > 0.0f)
@@ -407,20 +434,21 @@ CameraScript& Camera(eng::Scene& scene, const PlayerScript& player) {
   return cam;
 }
 
-GameControllerScript& GameController(eng::Scene& scene) {
+GameControllerScript& GameController(eng::Scene& scene, SchoolAssets& assets) {
+  AssetShelf& shelf = assets.shelf;
   auto& o = scene.CreateObject("GameController");
   o.AddComponent<eng::AudioSource>();
   auto& gc = o.AddComponent<GameControllerScript>();
-  gc.schoolMusic = Music(scene, "School Music", 8.0f);
-  gc.learnMusic = Music(scene, "Learn Music", 8.0f);
-  gc.aud_Prize = SilentClip("aud_Prize", 2.0f);
-  gc.aud_AllNotebooks = SilentClip("aud_AllNotebooks", 2.0f);
-  gc.aud_buzz = SilentClip("aud_buzz", 0.5f);
-  gc.aud_Hang = SilentClip("aud_Hang", 1.5f);
-  gc.aud_MachineStart = SilentClip("aud_MachineStart", 2.0f);
-  gc.aud_MachineRev = SilentClip("aud_MachineRev", 1.5f);
-  gc.aud_MachineLoop = SilentClip("aud_MachineLoop", 2.0f);
-  gc.aud_Switch = SilentClip("aud_Switch", 0.8f);
+  gc.schoolMusic = Music(scene, "School Music", shelf.Sound("music/school", 8.0f));
+  gc.learnMusic = Music(scene, "Learn Music", shelf.Sound("music/learn", 8.0f));
+  gc.aud_Prize = shelf.Sound("game/prize", 2.0f);
+  gc.aud_AllNotebooks = shelf.Sound("game/all_notebooks", 2.0f);
+  gc.aud_buzz = shelf.Sound("game/buzz", 0.5f);
+  gc.aud_Hang = shelf.Sound("game/hang", 1.5f);
+  gc.aud_MachineStart = shelf.Sound("game/machine_start", 2.0f);
+  gc.aud_MachineRev = shelf.Sound("game/machine_rev", 1.5f);
+  gc.aud_MachineLoop = shelf.Sound("game/machine_loop", 2.0f);
+  gc.aud_Switch = shelf.Sound("game/switch", 0.8f);
   const std::array<glm::vec4, 8> iconColours{{{0.2f, 0.2f, 0.2f, 0.5f},
                                               {0.9f, 0.6f, 0.1f, 1},
                                               {0.95f, 0.9f, 0.2f, 1},
@@ -430,15 +458,17 @@ GameControllerScript& GameController(eng::Scene& scene) {
                                               {0.4f, 0.2f, 0.5f, 1},
                                               {0.9f, 0.3f, 0.3f, 1}}};
   for (std::size_t i = 0; i < iconColours.size(); ++i)
-    gc.itemTextures[i] = PlainTexture("item" + std::to_string(i), iconColours[i]);
-  gc.bsodaSpray = MakeSpray;
+    gc.itemTextures[i] = shelf.Picture("items/item_" + std::to_string(i), iconColours[i]);
+  gc.bsodaSpray = [spray = shelf.Sprite("characters/bsoda_spray", 2.0f, {0.5f, 0.5f},
+                                        {0.4f, 0.6f, 1.0f, 0.7f})](
+                      eng::Scene& s) -> eng::GameObject& { return MakeSpray(s, spray); };
   return gc;
 }
 
 // Things to take and use.
 
 NotebookScript& Notebook(eng::Scene& scene, glm::vec3 at, float openingDistance,
-                         const SchoolAssets& assets) {
+                         SchoolAssets& assets) {
   auto& notebook = Thing(scene, "Notebook", at, {1.0f, 1.0f, 1.0f}, assets.notebook)
                        .AddComponent<NotebookScript>();
   notebook.openingDistance = openingDistance;
@@ -446,15 +476,33 @@ NotebookScript& Notebook(eng::Scene& scene, glm::vec3 at, float openingDistance,
 }
 
 PickupScript& Pickup(eng::Scene& scene, const std::string& item, glm::vec3 at,
-                     const SchoolAssets& assets) {
-  auto& o = Thing(scene, "Pickup_" + item, at, glm::vec3(0.8f), assets.pickup);
+                     SchoolAssets& assets) {
+  // The item bar's picture of the item, floating and turned to the viewer; the box is what the
+  // aim ray finds.
+  static constexpr std::pair<const char*, int> kItems[] = {{"EnergyFlavoredZestyBar", 1},
+                                                           {"YellowDoorLock", 2},
+                                                           {"Key", 3},
+                                                           {"BSODA", 4},
+                                                           {"Quarter", 5},
+                                                           {"Tape", 6}};
+  int index = 0;
+  for (const auto& [name, number] : kItems) {
+    if (item == name)
+      index = number;
+  }
+  auto& o = scene.CreateObject("Pickup_" + item);
+  o.transform().SetPosition(at);
+  o.AddComponent<eng::BoxCollider>().SetSize(glm::vec3(0.8f));
+  o.AddComponent<eng::SpriteRenderer>().sprite = assets.shelf.Sprite(
+      "items/item_" + std::to_string(index), 0.9f, {0.5f, 0.5f}, {0.95f, 0.8f, 0.2f, 1});
+  o.AddComponent<Billboard>();
   auto& pickup = o.AddComponent<PickupScript>();
   o.AddComponent<PickupAnimationScript>();
   return pickup;
 }
 
 eng::GameObject& Machine(eng::Scene& scene, const std::string& name, glm::vec2 at, float facing,
-                         const SchoolAssets& assets) {
+                         SchoolAssets& assets) {
   const auto& look = name == "ZestyMachine" ? assets.zestyMachine : assets.bsodaMachine;
   auto& o = Thing(scene, name, {at.x, 0.5f * kMachineSize.y, at.y}, kMachineSize, look);
   Face(o, facing);
@@ -462,24 +510,27 @@ eng::GameObject& Machine(eng::Scene& scene, const std::string& name, glm::vec2 a
 }
 
 TapePlayerScript& Device(eng::Scene& scene, const std::string& name, glm::vec2 at, float facing,
-                         const SchoolAssets& assets) {
+                         SchoolAssets& assets) {
   auto& device = Thing(scene, name, {at.x, 1.5f, at.y}, kDeviceSize, assets.device);
   Face(device, facing);
-  device.AddComponent<eng::AudioSource>().clip = SilentClip(name + " sound", 30.0f);
+  const std::string picture = name == "PayPhone" ? "payphone" : "tapeplayer";
+  device.AddComponent<eng::AudioSource>().clip = assets.shelf.Sound("devices/" + picture, 30.0f);
   // Its picture is on its front, just outside the box.
   auto& face = Part(scene, device, name + " Picture", {0, 0, 0.5f * kDeviceSize.z + 0.01f});
-  auto& picture = face.AddComponent<eng::SpriteRenderer>();
-  picture.sprite = PlainSprite(name + " open", {0.3f, 0.7f, 0.9f, 1}, 1.0f);
+  auto& front = face.AddComponent<eng::SpriteRenderer>();
+  front.sprite =
+      assets.shelf.Sprite("things/" + picture + "_open", 1.0f, {0.5f, 0.5f}, {0.3f, 0.7f, 0.9f, 1});
   auto& tape = device.AddComponent<TapePlayerScript>();
-  tape.sprite = picture;
-  tape.closedSprite = PlainSprite(name + " closed", {0.4f, 0.4f, 0.4f, 1}, 1.0f);
+  tape.sprite = front;
+  tape.closedSprite = assets.shelf.Sprite("things/" + picture + "_closed", 1.0f, {0.5f, 0.5f},
+                                          {0.4f, 0.4f, 0.4f, 1});
   return tape;
 }
 
 // Doors and exits.
 
 DoorScript& ClassroomDoor(eng::Scene& scene, glm::vec2 at, glm::vec3 into, float width,
-                          float openingDistance, const SchoolAssets& assets) {
+                          float openingDistance, SchoolAssets& assets) {
   auto& o =
       DoorObject(scene, "Door", at, Span(into, width - 0.2f, kTriggerHeight, 2 * kTriggerReach));
   auto& barrier =
@@ -510,7 +561,7 @@ DoorScript& ClassroomDoor(eng::Scene& scene, glm::vec2 at, glm::vec3 into, float
 }
 
 SwingingDoorScript& SwingingDoor(eng::Scene& scene, glm::vec2 at, glm::vec3 inside, float width,
-                                 const SchoolAssets& assets) {
+                                 SchoolAssets& assets) {
   auto& o = DoorObject(scene, "SwingingDoor", at,
                        Span(inside, width - 0.2f, kTriggerHeight, 2 * kTriggerReach));
   // Until the second notebook the door is shut to the player; the characters walk through
@@ -524,9 +575,10 @@ SwingingDoorScript& SwingingDoor(eng::Scene& scene, glm::vec2 at, glm::vec3 insi
   obstacleObject.SetActive(false);
   const glm::vec3 face = Span(inside, width, kDoorHeight, kFaceThickness);
   const float side = 0.5f * kPanelThickness + kFaceThickness;
-  auto& insideFace = Panel(scene, o, "SwingingDoor Inside", side * inside, face, assets.doorLocked);
+  auto& insideFace =
+      Panel(scene, o, "SwingingDoor Inside", side * inside, face, assets.swingingLocked);
   auto& outsideFace =
-      Panel(scene, o, "SwingingDoor Outside", -side * inside, face, assets.doorLocked);
+      Panel(scene, o, "SwingingDoor Outside", -side * inside, face, assets.swingingLocked);
 
   auto& door = o.AddComponent<SwingingDoorScript>();
   door.barrier = barrier;
@@ -534,16 +586,16 @@ SwingingDoorScript& SwingingDoor(eng::Scene& scene, glm::vec2 at, glm::vec3 insi
   door.trigger = o.GetComponent<eng::BoxCollider>();
   door.inside = insideFace;
   door.outside = outsideFace;
-  door.closed = assets.doorClosed;
-  door.open = assets.doorOpen;
-  door.locked = assets.doorLocked;
+  door.closed = assets.swingingClosed;
+  door.open = assets.swingingOpen;
+  door.locked = assets.swingingLocked;
   door.doorOpen = assets.swingingDoor;
   door.orbelDoor = assets.orbelDoor;
   return door;
 }
 
 ExitParts Exit(eng::Scene& scene, const std::string& name, glm::vec2 doorway, glm::vec3 outward,
-               float width, const std::shared_ptr<eng::Sprite>& map, const SchoolAssets& assets) {
+               float width, const std::shared_ptr<eng::Sprite>& map, SchoolAssets& assets) {
   const glm::vec3 floor{doorway.x, 0.0f, doorway.y};
   const glm::vec3 side{outward.z, 0, outward.x};
   // The gate waits above its doorway, out of the way, until spoop mode lowers it.
@@ -556,7 +608,8 @@ ExitParts Exit(eng::Scene& scene, const std::string& name, glm::vec2 doorway, gl
   auto& sign = Part(scene, gate, "Entrance " + name + " Picture", -0.31f * outward);
   sign.transform().LookAt(sign.transform().position() + outward);
   auto& picture = sign.AddComponent<eng::SpriteRenderer>();
-  picture.sprite = PlainSprite("exit sign", {0.2f, 0.55f, 0.25f, 1.0f}, width);
+  picture.sprite = assets.shelf.Sprite("exits/exit_sign", 0.5f * width, {0.5f, 0.5f},
+                                       {0.2f, 0.55f, 0.25f, 1.0f});
   auto& entrance = gate.AddComponent<EntranceScript>();
   entrance.map = map;
   entrance.wall = picture;
@@ -581,7 +634,7 @@ ExitParts Exit(eng::Scene& scene, const std::string& name, glm::vec2 doorway, gl
 // The cast.
 
 eng::GameObject& Character(eng::Scene& scene, const std::string& name, glm::vec2 at,
-                           glm::vec4 colour, bool walks) {
+                           const std::shared_ptr<eng::Sprite>& look, bool walks) {
   auto& o = scene.CreateObject(name);
   o.transform().SetPosition({at.x, 0.0f, at.y});
   // Classroom doors open for the tag; rays pass the layer.
@@ -599,7 +652,7 @@ eng::GameObject& Character(eng::Scene& scene, const std::string& name, glm::vec2
   }
   o.AddComponent<eng::AudioSource>().spatialBlend = 1.0f;
   auto& picture = Part(scene, o, name + " Picture", {});
-  picture.AddComponent<eng::SpriteRenderer>().sprite = StandingSprite(name, colour);
+  picture.AddComponent<eng::SpriteRenderer>().sprite = look;
   picture.AddComponent<Billboard>();
   o.SetActive(false);
   return o;
@@ -613,8 +666,12 @@ AILocationSelectorScript& WanderMarker(eng::Scene& scene, const std::string& own
   return wanderer;
 }
 
-OrbelScript& Teacher(eng::Scene& scene, glm::vec2 at, const TeacherTuning& tuning) {
-  eng::GameObject& o = Character(scene, "Orbel", at, {0.85f, 0.82f, 0.75f, 1});
+OrbelScript& Teacher(eng::Scene& scene, glm::vec2 at, const TeacherTuning& tuning,
+                     SchoolAssets& assets) {
+  AssetShelf& shelf = assets.shelf;
+  const glm::vec4 colour{0.85f, 0.82f, 0.75f, 1};
+  eng::GameObject& o =
+      Character(scene, "Orbel", at, Figure(shelf, "orbel_idle", colour, kTeacherHeight));
   // A step is a lurch: at full speed in the first physics step, so each step covers the same
   // ground however short the path's legs are. The script sets the speed.
   Pace(o, 0.0f, 1000.0f);
@@ -627,22 +684,27 @@ OrbelScript& Teacher(eng::Scene& scene, glm::vec2 at, const TeacherTuning& tunin
   // Walls, shut doors and the player stop its sight; open doorways, trigger volumes and the
   // other characters do not.
   orbel.mask = eng::LayerMask::Bit(eng::LayerMask::kDefaultLayer);
-  orbel.slap = SilentClip("slap", 0.3f);
+  orbel.slap = shelf.Sound("orbel/slap", 0.3f);
 
   // The picture slaps at every step.
   using Controller = eng::AnimatorController;
   auto slapping = std::make_shared<Controller>();
   slapping->AddParameter("slap", Controller::ParameterType::kTrigger);
-  auto still = [](const char* name, glm::vec4 colour) {
-    eng::SpriteClip clip;
-    clip.name = name;
-    clip.frames.push_back(StandingSprite(name, colour));
-    clip.framesPerSecond = 6.0f;
-    clip.loop = false;
-    return clip;
-  };
-  slapping->AddState("idle", still("orbel idle", {0.85f, 0.82f, 0.75f, 1}));
-  slapping->AddState("slap", still("orbel slap", {0.95f, 0.75f, 0.7f, 1}));
+  eng::SpriteClip idle;
+  idle.name = "orbel idle";
+  idle.frames.push_back(Figure(shelf, "orbel_idle", colour, kTeacherHeight));
+  idle.loop = false;
+  // The ruler up, down, on the palm, back: about a third of a second.
+  eng::SpriteClip slap;
+  slap.name = "orbel slap";
+  for (int i = 0; i < 4; ++i) {
+    slap.frames.push_back(
+        Figure(shelf, "orbel_slap_" + std::to_string(i), {0.95f, 0.75f, 0.7f, 1}, kTeacherHeight));
+  }
+  slap.framesPerSecond = 12.0f;
+  slap.loop = false;
+  slapping->AddState("idle", idle);
+  slapping->AddState("slap", slap);
   slapping->AddTransition({.to = "slap", .conditions = {Controller::Condition::Trigger("slap")}});
   slapping->AddTransition({.from = "slap", .to = "idle", .hasExitTime = true});
   auto& animator = o.transform().GetChild(0)->gameObject().AddComponent<eng::Animator>();
@@ -651,22 +713,26 @@ OrbelScript& Teacher(eng::Scene& scene, glm::vec2 at, const TeacherTuning& tunin
   return orbel;
 }
 
-PlaytimeScript& Playtime(eng::Scene& scene, glm::vec2 at) {
-  eng::GameObject& o = Character(scene, "Playtime", at, {0.95f, 0.5f, 0.7f, 1});
+PlaytimeScript& Playtime(eng::Scene& scene, glm::vec2 at, SchoolAssets& assets) {
+  AssetShelf& shelf = assets.shelf;
+  eng::GameObject& o =
+      Character(scene, "Playtime", at, Figure(shelf, "playtime", {0.95f, 0.5f, 0.7f, 1}, 1.6f));
   Pace(o, 0.0f, 60.0f);                 // the script sets the speed
   o.AddComponent<BsodaEffectScript>();  // a soda spray carries it off too
   auto& playtime = o.AddComponent<PlaytimeScript>();
-  SilentClips(playtime.aud_Numbers, "aud_Numbers", 0.6f);
-  SilentClips(playtime.aud_Random, "aud_Random", 2.0f);
-  playtime.aud_Oops = SilentClip("aud_Oops", 1.0f);
-  playtime.aud_LetsPlay = SilentClip("aud_LetsPlay", 1.0f);
-  playtime.aud_Congrats = SilentClip("aud_Congrats", 1.5f);
-  playtime.aud_ReadyGo = SilentClip("aud_ReadyGo", 1.0f);
+  Sounds(playtime.aud_Numbers, shelf, "playtime/number");
+  Sounds(playtime.aud_Random, shelf, "playtime/random");
+  playtime.aud_Oops = shelf.Sound("playtime/oops");
+  playtime.aud_LetsPlay = shelf.Sound("playtime/lets_play");
+  playtime.aud_Congrats = shelf.Sound("playtime/congrats");
+  playtime.aud_ReadyGo = shelf.Sound("playtime/ready_go");
   return playtime;
 }
 
-PrincipalScript& Principal(eng::Scene& scene, glm::vec2 at, float speed) {
-  eng::GameObject& o = Character(scene, "Principal", at, {0.3f, 0.3f, 0.6f, 1});
+PrincipalScript& Principal(eng::Scene& scene, glm::vec2 at, float speed, SchoolAssets& assets) {
+  AssetShelf& shelf = assets.shelf;
+  eng::GameObject& o =
+      Character(scene, "Principal", at, Figure(shelf, "principal", {0.3f, 0.3f, 0.6f, 1}, 2.2f));
   // It looks for the player along a ray from its own position to the player's feet, which the
   // floor would stop from the mesh's height: it walks a unit above the mesh, its volume and
   // picture lowered to the floor again.
@@ -679,16 +745,16 @@ PrincipalScript& Principal(eng::Scene& scene, glm::vec2 at, float speed) {
   o.AddComponent<BsodaEffectScript>();
   o.AddComponent<AudioQueueScript>();
   auto& principal = o.AddComponent<PrincipalScript>();
-  SilentClips(principal.audTimes, "audTimes", 1.0f);
-  SilentClips(principal.audScolds, "audScolds", 1.5f);
-  principal.audDetention = SilentClip("audDetention", 1.5f);
-  principal.audNoDrinking = SilentClip("audNoDrinking", 1.5f);
-  principal.audNoEating = SilentClip("audNoEating", 1.5f);
-  principal.audNoFaculty = SilentClip("audNoFaculty", 1.5f);
-  principal.audNoRunning = SilentClip("audNoRunning", 1.5f);
-  principal.audNoEscaping = SilentClip("audNoEscaping", 1.5f);
-  principal.aud_Whistle = SilentClip("aud_Whistle", 1.0f);
-  principal.aud_Delay = SilentClip("aud_Delay", 0.5f);
+  Sounds(principal.audTimes, shelf, "principal/times");
+  Sounds(principal.audScolds, shelf, "principal/scolds");
+  principal.audDetention = shelf.Sound("principal/detention");
+  principal.audNoDrinking = shelf.Sound("principal/no_drinking");
+  principal.audNoEating = shelf.Sound("principal/no_eating");
+  principal.audNoFaculty = shelf.Sound("principal/no_faculty");
+  principal.audNoRunning = shelf.Sound("principal/no_running");
+  principal.audNoEscaping = shelf.Sound("principal/no_escaping");
+  principal.aud_Whistle = shelf.Sound("principal/whistle");
+  principal.aud_Delay = shelf.Sound("principal/delay", 0.5f);
   auto& quiet = Part(scene, o, "Principal Whistle", {}).AddComponent<eng::AudioSource>();
   quiet.spatialBlend = 1.0f;
   quiet.volume = 0.5f;
@@ -696,8 +762,10 @@ PrincipalScript& Principal(eng::Scene& scene, glm::vec2 at, float speed) {
   return principal;
 }
 
-SweepScript& Sweep(eng::Scene& scene, glm::vec2 at, float speed) {
-  eng::GameObject& o = Character(scene, "Gotta Sweep", at, {0.2f, 0.6f, 0.3f, 1});
+SweepScript& Sweep(eng::Scene& scene, glm::vec2 at, float speed, SchoolAssets& assets) {
+  AssetShelf& shelf = assets.shelf;
+  eng::GameObject& o =
+      Character(scene, "Gotta Sweep", at, Figure(shelf, "sweep", {0.2f, 0.6f, 0.3f, 1}, 2.4f));
   // Its volume is wide: it takes along whoever it meets in a hallway.
   constexpr float kReach = 2.5f;
   auto& volume = *o.GetComponent<eng::CapsuleCollider>();
@@ -706,13 +774,15 @@ SweepScript& Sweep(eng::Scene& scene, glm::vec2 at, float speed) {
   volume.SetCenter({0, kReach, 0});
   Pace(o, speed, 60.0f);
   auto& sweep = o.AddComponent<SweepScript>();
-  sweep.aud_Sweep = SilentClip("aud_Sweep", 1.5f);
-  sweep.aud_Intro = SilentClip("aud_Intro", 2.0f);
+  sweep.aud_Sweep = shelf.Sound("sweep/sweep");
+  sweep.aud_Intro = shelf.Sound("sweep/intro");
   return sweep;
 }
 
-BullyScript& Bully(eng::Scene& scene, glm::vec2 at) {
-  eng::GameObject& o = Character(scene, "Bully", at, {0.8f, 0.5f, 0.2f, 1}, false);
+BullyScript& Bully(eng::Scene& scene, glm::vec2 at, SchoolAssets& assets) {
+  AssetShelf& shelf = assets.shelf;
+  eng::GameObject& o =
+      Character(scene, "Bully", at, Figure(shelf, "bully", {0.8f, 0.5f, 0.2f, 1}, 2.1f), false);
   // Moved by code: a kinematic body lets its volume report the player's touch.
   auto& body = o.AddComponent<eng::RigidBody>();
   body.SetUseGravity(false);
@@ -721,14 +791,16 @@ BullyScript& Bully(eng::Scene& scene, glm::vec2 at) {
   o.GetComponent<eng::AudioSource>()->minDistance = BullyScript::kHideDepth + 5.0f;
   auto& bully = o.AddComponent<BullyScript>();
   bully.bullyRenderer = o.transform().GetChild(0)->gameObject().GetComponent<eng::SpriteRenderer>();
-  SilentClips(bully.aud_Taunts, "aud_Taunts", 2.0f);
-  SilentClips(bully.aud_Thanks, "aud_Thanks", 1.5f);
-  bully.aud_Denied = SilentClip("aud_Denied", 1.5f);
+  Sounds(bully.aud_Taunts, shelf, "bully/taunts");
+  Sounds(bully.aud_Thanks, shelf, "bully/thanks");
+  bully.aud_Denied = shelf.Sound("bully/denied");
   return bully;
 }
 
-CraftersScript& Crafters(eng::Scene& scene, glm::vec2 at, float speed) {
-  eng::GameObject& o = Character(scene, "Crafters", at, {0.6f, 0.45f, 0.3f, 1});
+CraftersScript& Crafters(eng::Scene& scene, glm::vec2 at, float speed, SchoolAssets& assets) {
+  AssetShelf& shelf = assets.shelf;
+  eng::GameObject& o =
+      Character(scene, "Crafters", at, Figure(shelf, "crafters", {0.6f, 0.45f, 0.3f, 1}, 2.8f));
   Pace(o, speed, 60.0f);
   o.AddComponent<BsodaEffectScript>();
   auto& crafters = o.AddComponent<CraftersScript>();
@@ -737,9 +809,9 @@ CraftersScript& Crafters(eng::Scene& scene, glm::vec2 at, float speed) {
   auto* picture = body.GetComponent<eng::SpriteRenderer>();
   crafters.craftersRenderer = picture;
   crafters.spriteImage = picture;
-  crafters.angrySprite = StandingSprite("crafters angry", {0.85f, 0.2f, 0.15f, 1});
-  crafters.aud_Intro = SilentClip("aud_Intro", 2.0f);
-  crafters.aud_Loop = SilentClip("aud_Loop", 2.0f);
+  crafters.angrySprite = Figure(shelf, "crafters_angry", {0.85f, 0.2f, 0.15f, 1}, 2.8f);
+  crafters.aud_Intro = shelf.Sound("crafters/intro");
+  crafters.aud_Loop = shelf.Sound("crafters/loop");
   // Walls and the player stop its look; its own layer (the cast's) does not.
   crafters.mask = eng::LayerMask::Bit(eng::LayerMask::kDefaultLayer);
   return crafters;
@@ -752,12 +824,15 @@ CraftersTriggerScript& CraftersSteering(eng::Scene& scene, const std::string& na
       .AddComponent<CraftersTriggerScript>();
 }
 
-eng::GameObject& Tutor(eng::Scene& scene, glm::vec2 at) {
+eng::GameObject& Tutor(eng::Scene& scene, glm::vec2 at, SchoolAssets& assets) {
   auto& tutor = scene.CreateObject("OrbelTutor");
   tutor.transform().SetPosition({at.x, 0.0f, at.y});
   tutor.AddComponent<eng::SpriteRenderer>().sprite =
-      StandingSprite("orbel tutor", {0.85f, 0.82f, 0.75f, 1});
-  tutor.AddComponent<eng::AudioSource>();
+      Figure(assets.shelf, "orbel_tutor", {0.85f, 0.82f, 0.75f, 1}, kTeacherHeight);
+  // Its welcome, which the controller starts at the beginning.
+  auto& welcome = tutor.AddComponent<eng::AudioSource>();
+  welcome.clip = assets.shelf.Sound("orbel/tutorial", 2.0f);
+  welcome.playOnAwake = true;
   return tutor;
 }
 

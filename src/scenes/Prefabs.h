@@ -24,6 +24,7 @@ struct Sprite;
 
 namespace orbel {
 class AILocationSelectorScript;
+class AssetShelf;
 class BullyScript;
 class CameraScript;
 class CraftersScript;
@@ -54,23 +55,29 @@ inline constexpr float kCharacterHeight = 2.0f;
 inline constexpr float kGateTravel = 10.0f;
 inline constexpr float kDoorHeight = 5.0f;  ///< [units] doors and gates fill a wall's height
 
-/// What a school's things share: the looks of its surfaces by kind, as the map names them, and
-/// the sounds every door of one kind makes (plain colours and silence for now).
+/// What a school's things share: the looks of its surfaces by kind, as the map names them,
+/// the pictures of its things and people and the sounds every door of one kind makes, all
+/// from the assets folder (plain stand-ins where a file is missing).
 class SchoolAssets {
  public:
-  SchoolAssets();
+  explicit SchoolAssets(AssetShelf& assetShelf);
   const std::shared_ptr<eng::Material>& Floor(const std::string& kind) const;
   const std::shared_ptr<eng::Material>& Wall(const std::string& kind) const;
   const std::shared_ptr<eng::Material>& Prop(const std::string& kind) const;
 
-  std::shared_ptr<eng::Material> ceiling, gate, notebook, pickup, bsodaMachine, zestyMachine,
-      device;
+  AssetShelf& shelf;
+  std::shared_ptr<eng::Material> ceiling, gate, notebook, bsodaMachine, zestyMachine, device;
   std::shared_ptr<eng::Material> doorClosed, doorOpen, doorLocked;
+  std::shared_ptr<eng::Material> swingingClosed, swingingOpen, swingingLocked;
   std::shared_ptr<eng::AudioClip> doorOpens, doorCloses, swingingDoor, orbelDoor;
 
  private:
   std::vector<std::pair<std::string, std::shared_ptr<eng::Material>>> floors_, walls_, props_;
 };
+
+/// A copy of `material` whose texture repeats `tiling` times across each face.
+std::shared_ptr<eng::Material> Tiled(const std::shared_ptr<eng::Material>& material,
+                                     glm::vec2 tiling);
 
 // Geometry.
 
@@ -91,7 +98,7 @@ void FloorSlab(eng::Scene& scene, const std::string& name, glm::vec2 centre, glm
 /// them and never block the way.
 eng::GameObject& Prop(eng::Scene& scene, const std::string& name, const std::string& kind,
                       glm::vec2 at, float facing, glm::vec2 footprint, float height, bool solid,
-                      const SchoolAssets& assets);
+                      SchoolAssets& assets);
 /// A light source: where it hangs, how strong, how far, whether it flickers.
 eng::GameObject& Light(eng::Scene& scene, glm::vec3 at, float intensity, float range, bool flicker);
 
@@ -111,31 +118,31 @@ PlayerScript& Player(eng::Scene& scene, glm::vec3 at, float facing, const Player
 /// The main camera with the listener, placed at the player's eyes.
 CameraScript& Camera(eng::Scene& scene, const PlayerScript& player);
 /// The controller with its sounds, music, item icons and the soda spray's template.
-GameControllerScript& GameController(eng::Scene& scene);
+GameControllerScript& GameController(eng::Scene& scene, SchoolAssets& assets);
 
 // Things to take and use.
 
 NotebookScript& Notebook(eng::Scene& scene, glm::vec3 at, float openingDistance,
-                         const SchoolAssets& assets);
+                         SchoolAssets& assets);
 /// A pickup named after its item ("Pickup_BSODA"...).
 PickupScript& Pickup(eng::Scene& scene, const std::string& item, glm::vec3 at,
-                     const SchoolAssets& assets);
+                     SchoolAssets& assets);
 /// "BSODAMachine" or "ZestyMachine".
 eng::GameObject& Machine(eng::Scene& scene, const std::string& name, glm::vec2 at, float facing,
-                         const SchoolAssets& assets);
+                         SchoolAssets& assets);
 /// "PayPhone" or "TapePlayer": a device with its sound and its open and closed pictures.
 TapePlayerScript& Device(eng::Scene& scene, const std::string& name, glm::vec2 at, float facing,
-                         const SchoolAssets& assets);
+                         SchoolAssets& assets);
 
 // Doors and exits.
 
 /// A classroom door in the middle of a doorway `width` wide; the room lies `into` (a level
 /// unit vector) from it.
 DoorScript& ClassroomDoor(eng::Scene& scene, glm::vec2 at, glm::vec3 into, float width,
-                          float openingDistance, const SchoolAssets& assets);
+                          float openingDistance, SchoolAssets& assets);
 /// Swinging doors across a hall `width` wide; their inside face looks `inside`.
 SwingingDoorScript& SwingingDoor(eng::Scene& scene, glm::vec2 at, glm::vec3 inside, float width,
-                                 const SchoolAssets& assets);
+                                 SchoolAssets& assets);
 
 /// An exit's three parts, made by `Exit`.
 struct ExitParts {
@@ -148,14 +155,14 @@ struct ExitParts {
 /// with its picture facing into the school, the near-exit volume inside the doorway, the exit
 /// volume beyond it.
 ExitParts Exit(eng::Scene& scene, const std::string& name, glm::vec2 doorway, glm::vec3 outward,
-               float width, const std::shared_ptr<eng::Sprite>& map, const SchoolAssets& assets);
+               float width, const std::shared_ptr<eng::Sprite>& map, SchoolAssets& assets);
 
 // The cast. Each waits inactive where it stands until spoop mode wakes it.
 
 /// A character: a picture that faces the camera, a trigger capsule the player touches, a voice
 /// and (unless `walks` is false) a navigation agent.
 eng::GameObject& Character(eng::Scene& scene, const std::string& name, glm::vec2 at,
-                           glm::vec4 colour, bool walks = true);
+                           const std::shared_ptr<eng::Sprite>& picture, bool walks = true);
 /// A wander marker, moved by its own selector over the places given.
 AILocationSelectorScript& WanderMarker(eng::Scene& scene, const std::string& owner,
                                        const std::vector<eng::Ref<eng::Transform>>& places);
@@ -165,16 +172,17 @@ struct TeacherTuning {
   float speed = 25.0f;
   float angerRate = 1.0f;
 };
-OrbelScript& Teacher(eng::Scene& scene, glm::vec2 at, const TeacherTuning& tuning);
-PrincipalScript& Principal(eng::Scene& scene, glm::vec2 at, float speed);
-PlaytimeScript& Playtime(eng::Scene& scene, glm::vec2 at);
-SweepScript& Sweep(eng::Scene& scene, glm::vec2 at, float speed);
-BullyScript& Bully(eng::Scene& scene, glm::vec2 at);
-CraftersScript& Crafters(eng::Scene& scene, glm::vec2 at, float speed);
+OrbelScript& Teacher(eng::Scene& scene, glm::vec2 at, const TeacherTuning& tuning,
+                     SchoolAssets& assets);
+PrincipalScript& Principal(eng::Scene& scene, glm::vec2 at, float speed, SchoolAssets& assets);
+PlaytimeScript& Playtime(eng::Scene& scene, glm::vec2 at, SchoolAssets& assets);
+SweepScript& Sweep(eng::Scene& scene, glm::vec2 at, float speed, SchoolAssets& assets);
+BullyScript& Bully(eng::Scene& scene, glm::vec2 at, SchoolAssets& assets);
+CraftersScript& Crafters(eng::Scene& scene, glm::vec2 at, float speed, SchoolAssets& assets);
 /// A volume that steers Crafters towards `go` while the player is inside it.
 CraftersTriggerScript& CraftersSteering(eng::Scene& scene, const std::string& name,
                                         glm::vec2 centre, glm::vec2 size, float height);
 /// The friendly teacher of the tutorial.
-eng::GameObject& Tutor(eng::Scene& scene, glm::vec2 at);
+eng::GameObject& Tutor(eng::Scene& scene, glm::vec2 at, SchoolAssets& assets);
 
 }  // namespace orbel::prefab

@@ -19,6 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -40,6 +41,7 @@
 #include "player/PlayerScript.h"
 #include "quiz/MathGameScript.h"
 #include "scenes/Advertising.h"
+#include "scenes/AssetShelf.h"
 #include "scenes/Prefabs.h"
 #include "scenes/SchoolMap.h"
 #include "scenes/SchoolParts.h"
@@ -124,7 +126,8 @@ class WanderPlaces {
 
 class SchoolBuilder {
  public:
-  SchoolBuilder(eng::Scene& scene, const map::SchoolMap& map) : scene_(scene), map_(map) {}
+  SchoolBuilder(eng::Scene& scene, const map::SchoolMap& map)
+      : scene_(scene), map_(map), shelf_(scene.engine()), assets_(shelf_) {}
 
   void Build() {
     BuildServices();
@@ -134,6 +137,12 @@ class SchoolBuilder {
     BuildThings();
     BuildDoorsAndRooms();
     Wire();
+    if (!shelf_.missing().empty()) {
+      eng::log::Warning(
+          "{} pictures and sounds are missing from the assets folder (first: {}); "
+          "plain stand-ins are used",
+          shelf_.missing().size(), shelf_.missing().front());
+    }
   }
 
  private:
@@ -167,8 +176,11 @@ class SchoolBuilder {
     }
     for (const MapObject* wall : map_.OfType("Wall")) {
       const float height = wall->Float("height");
+      // One repeat of the picture every two units along the wall and up it.
+      const glm::vec2 tiling{0.5f * std::max(wall->size.x, wall->size.y), 0.5f * height};
       prefab::Solid(scene_, wall->name.empty() ? "Wall" : wall->name, wall->At(0.5f * height),
-                    {wall->size.x, height, wall->size.y}, assets_.Wall(wall->String("kind")));
+                    {wall->size.x, height, wall->size.y},
+                    prefab::Tiled(assets_.Wall(wall->String("kind")), tiling));
     }
     for (const MapObject* prop : map_.OfType("Prop")) {
       const std::string& kind = prop->String("kind");
@@ -194,24 +206,24 @@ class SchoolBuilder {
     PlayerScript& player = prefab::Player(scene_, start.At(0.0f), start.Float("facing"), tuning);
     school_.player = player;
     school_.cam = prefab::Camera(scene_, player);
-    GameControllerScript& gc = prefab::GameController(scene_);
+    GameControllerScript& gc = prefab::GameController(scene_, assets_);
     school_.gc = gc;
-    school_.hud = school::BuildHud(scene_, gc, player.staminaBar, player.jumpRopeScreen);
+    school_.hud = school::BuildHud(scene_, shelf_, gc, player.staminaBar, player.jumpRopeScreen);
     AddTouchControls(scene_, gc);
   }
 
   void BuildCast() {
     if (const MapObject* tutor = Optional("OrbelTutor")) {
-      eng::GameObject& o = prefab::Tutor(scene_, tutor->position);
+      eng::GameObject& o = prefab::Tutor(scene_, tutor->position, assets_);
       if (tutor->Float("facing") != 0.0f)
         o.transform().SetRotation(eng::Transform::FromEuler({0, tutor->Float("facing"), 0}));
       school_.tutor = o;
     }
 
     const MapObject& orbel = One("Orbel");
-    school_.orbel.script =
-        prefab::Teacher(scene_, orbel.position,
-                        {orbel.Float("baseTime"), orbel.Float("speed"), orbel.Float("angerRate")});
+    school_.orbel.script = prefab::Teacher(
+        scene_, orbel.position,
+        {orbel.Float("baseTime"), orbel.Float("speed"), orbel.Float("angerRate")}, assets_);
     const WanderPlaces places(scene_, map_);
     school_.orbel.selector = prefab::WanderMarker(scene_, "Orbel", places.For("Orbel"));
 
@@ -221,25 +233,25 @@ class SchoolBuilder {
       school_.markers.emplace_back(marker->id, o.transform());
     }
     school_.crafters =
-        prefab::Crafters(scene_, One("Crafters").position, One("Crafters").Float("speed"));
+        prefab::Crafters(scene_, One("Crafters").position, One("Crafters").Float("speed"), assets_);
     for (const MapObject* volume : map_.OfType("CraftersTrigger")) {
       auto& trigger = prefab::CraftersSteering(scene_, volume->name, volume->position, volume->size,
                                                volume->Float("height"));
       school_.steering.push_back({trigger, volume->ObjectId("go"), volume->ObjectId("flee")});
     }
 
-    school_.playtime.script = prefab::Playtime(scene_, One("Playtime").position);
+    school_.playtime.script = prefab::Playtime(scene_, One("Playtime").position, assets_);
     school_.playtime.selector = prefab::WanderMarker(scene_, "Playtime", places.For("Playtime"));
     // Sweep's home is where it stands.
     school_.sweep.script =
-        prefab::Sweep(scene_, One("Sweep").position, One("Sweep").Float("speed"));
+        prefab::Sweep(scene_, One("Sweep").position, One("Sweep").Float("speed"), assets_);
     school_.sweep.selector = prefab::WanderMarker(scene_, "Gotta Sweep", places.For("Sweep"));
     // The Bully waits where it stands until its first appearance.
-    BullyScript& bully = prefab::Bully(scene_, One("Bully").position);
+    BullyScript& bully = prefab::Bully(scene_, One("Bully").position, assets_);
     school_.bully.script = bully;
     school_.bully.selector = prefab::WanderMarker(scene_, "Bully", places.For("Bully"));
     bully.btnPass = school::BuildPassButton(scene_, *school_.hud, bully);
-    school_.quiz = school::BuildQuizScreen(scene_);
+    school_.quiz = school::BuildQuizScreen(scene_, shelf_);
     // The Principal comes last: the office door must stand first.
     principalPlaces_ = places.For("Principal");
   }
@@ -271,7 +283,7 @@ class SchoolBuilder {
 
   void BuildDoorsAndRooms() {
     // The exits, in the controller's gate order.
-    const auto map = school::PlainSprite("map", {0.9f, 0.9f, 0.8f, 1.0f}, 6.0f);
+    const auto map = shelf_.Sprite("exits/map", 3.0f, {0.5f, 0.5f}, {0.9f, 0.9f, 0.8f, 1.0f});
     std::vector<const MapObject*> exits = map_.OfType("Exit");
     std::stable_sort(exits.begin(), exits.end(), [](const MapObject* a, const MapObject* b) {
       return a->Int("gate") < b->Int("gate");
@@ -310,7 +322,7 @@ class SchoolBuilder {
 
     const MapObject& principal = One("Principal");
     school_.principal.script =
-        prefab::Principal(scene_, principal.position, principal.Float("speed"));
+        prefab::Principal(scene_, principal.position, principal.Float("speed"), assets_);
     school_.principal.selector = prefab::WanderMarker(scene_, "Principal", principalPlaces_);
     school::DetentionText(scene_, *school_.hud, school_.officeDoor);
   }
@@ -442,20 +454,21 @@ class SchoolBuilder {
     using Controller = eng::AnimatorController;
     auto swinging = std::make_shared<Controller>();
     swinging->AddParameter("ActivateJumpRope", Controller::ParameterType::kTrigger);
-    auto clip = [](const char* name, int frames) {
+    auto clip = [this](const char* name, const std::vector<std::string>& pictures) {
       eng::SpriteClip c;
       c.name = name;
-      for (int i = 0; i < frames; ++i) {
-        const float shade = 0.4f + 0.1f * static_cast<float>(i);
-        c.frames.push_back(school::PlainSprite(std::string(name) + " " + std::to_string(i),
-                                               {shade, shade, 0.9f, 1}, 1.0f));
+      for (const std::string& picture : pictures) {
+        c.frames.push_back(
+            shelf_.Sprite("jumprope/" + picture, 1.0f, {0.5f, 0.5f}, {0.5f, 0.5f, 0.9f, 1}));
       }
       c.framesPerSecond = 6.0f;
       c.loop = false;
       return c;
     };
-    swinging->AddState("still", clip("rope still", 1));
-    swinging->AddState("swing", clip("rope swing", 6));
+    swinging->AddState("still", clip("rope still", {"rope_still"}));
+    swinging->AddState(
+        "swing", clip("rope swing", {"rope_swing_0", "rope_swing_1", "rope_swing_2", "rope_swing_3",
+                                     "rope_swing_4", "rope_swing_5"}));
     swinging->AddTransition(
         {.to = "swing", .conditions = {Controller::Condition::Trigger("ActivateJumpRope")}});
     swinging->AddTransition({.from = "swing", .to = "still", .hasExitTime = true});
@@ -469,7 +482,8 @@ class SchoolBuilder {
 
   eng::Scene& scene_;
   const map::SchoolMap& map_;
-  const prefab::SchoolAssets assets_;
+  AssetShelf shelf_;
+  prefab::SchoolAssets assets_;
   School school_;
   Places principalPlaces_;
 };

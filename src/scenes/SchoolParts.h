@@ -26,6 +26,7 @@ struct Sprite;
 }  // namespace eng
 
 namespace orbel {
+class AssetShelf;
 class BullyScript;
 class DoorScript;
 class GameControllerScript;
@@ -60,7 +61,7 @@ std::shared_ptr<eng::Sprite> PlainSprite(const std::string& name, glm::vec4 colo
 
 /// The HUD that the controller drives; fills in the controller's labels and images. Returns
 /// its canvas.
-eng::GameObject& BuildHud(eng::Scene& scene, GameControllerScript& gc,
+eng::GameObject& BuildHud(eng::Scene& scene, AssetShelf& shelf, GameControllerScript& gc,
                           eng::Ref<eng::Slider>& staminaBar,
                           eng::Ref<eng::GameObject>& jumpRopeScreen);
 /// The detention countdown on the HUD, for the office door's lock.
@@ -69,6 +70,6 @@ void DetentionText(eng::Scene& scene, eng::GameObject& hud, eng::Ref<DoorScript>
 eng::GameObject& BuildPassButton(eng::Scene& scene, eng::GameObject& hud, BullyScript& bully);
 
 /// The quiz screen: an inactive canvas carrying the quiz, its voice clips and its controls.
-MathGameScript& BuildQuizScreen(eng::Scene& scene);
+MathGameScript& BuildQuizScreen(eng::Scene& scene, AssetShelf& shelf);
 
 }  // namespace orbel::school

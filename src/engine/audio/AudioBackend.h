@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -12,6 +13,16 @@ class AudioClip;
 /// Handle of one voice of a back end; 0 is never a voice.
 using VoiceId = std::uint32_t;
 inline constexpr VoiceId kNoVoice = 0;
+
+/// What a voice plays for its owner; it decides what may make way when the voices run out.
+enum class VoiceKind {
+  kClip,     ///< a source's main clip (music, a loop, a line): never taken away
+  kOneShot,  ///< one playing of a one-shot: may make way for a newer sound
+};
+
+/// Voices a back end holds at once. Both back ends keep the same number, so a headless run
+/// loses exactly the sounds a window would.
+inline constexpr std::size_t kMaxVoices = 64;
 
 /// Where a voice sounds from. Positions and directions are in the game's world (left-handed:
 /// +X right, +Y up, +Z forward); a back end with a right-handed convention (OpenAL) mirrors Z.
@@ -48,6 +59,10 @@ enum class VoiceState {
 ///   pause is on are held from their start.
 /// - Calls with an unknown or destroyed voice do nothing and queries answer "stopped, 0".
 /// - Setters may come before `Play` and keep their value across plays.
+/// - At most `kMaxVoices` voices exist at once. When all are in use, `CreateVoice` frees the
+///   one-shot voice `ChooseVoiceToReplace` picks (an ended one, else the quietest, else the
+///   oldest) and makes the new voice in its place; the freed voice then reads as unknown. Only
+///   when every voice is a clip is there none to give. Either case is logged once per back end.
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
@@ -58,7 +73,7 @@ class AudioBackend {
   // Voices.
   /// A new stopped voice for `clip` (not null), volume 1, not looping, 2D. The back end keeps
   /// the clip alive while the voice exists. Returns kNoVoice if it has no voice to give.
-  virtual VoiceId CreateVoice(std::shared_ptr<const AudioClip> clip) = 0;
+  virtual VoiceId CreateVoice(std::shared_ptr<const AudioClip> clip, VoiceKind kind) = 0;
   virtual void DestroyVoice(VoiceId voice) = 0;
   virtual void Play(VoiceId voice) = 0;
   virtual void Pause(VoiceId voice) = 0;

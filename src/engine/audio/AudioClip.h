@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -33,6 +34,8 @@ class AudioClip {
                                                 int channels, int frequency);
 
   const std::string& name() const { return name_; }
+  /// Renames the clip: a game that keeps its clips in folders names them by their path there.
+  void SetName(std::string name) { name_ = std::move(name); }
   /// 1 (mono) or 2 (stereo, left then right in each frame).
   int channels() const { return channels_; }
   /// [Hz] frames per second.

@@ -1,0 +1,59 @@
+#include "scenes/AssetShelf.h"
+
+#include <filesystem>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/AssetLocator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "scenes/SchoolParts.h"
+
+namespace orbel {
+
+std::shared_ptr<eng::Texture> AssetShelf::Picture(const std::string& name, glm::vec4 standIn) {
+  const std::string path = engine_.assets().Path("pictures/" + name + ".png");
+  if (path.empty() || !std::filesystem::exists(path)) {
+    missing_.push_back("pictures/" + name + ".png");
+    return school::PlainTexture(name, standIn);
+  }
+  // Headless there is nothing to see and no decoder: the stand-in keeps the sizes.
+  if (!engine_.render().hasImageDecoder())
+    return school::PlainTexture(name, standIn);
+  std::shared_ptr<eng::Texture> texture = engine_.render().textures().Load(path);
+  if (texture == nullptr) {
+    missing_.push_back("pictures/" + name + ".png");
+    return school::PlainTexture(name, standIn);
+  }
+  texture->SetName(name);
+  return texture;
+}
+
+std::shared_ptr<eng::Sprite> AssetShelf::Sprite(const std::string& name, float height,
+                                                glm::vec2 pivot, glm::vec4 standIn) {
+  const std::shared_ptr<eng::Texture> texture = Picture(name, standIn);
+  const float pixels = static_cast<float>(texture->height());
+  auto sprite = eng::Sprite::FromTexture(texture, pixels / height);
+  sprite->name = name;
+  sprite->pivot = pivot;
+  return sprite;
+}
+
+std::shared_ptr<eng::AudioClip> AssetShelf::Sound(const std::string& name, float standInSeconds) {
+  const std::string path = engine_.assets().Path("sounds/" + name + ".ogg");
+  std::shared_ptr<eng::AudioClip> clip;
+  if (!path.empty() && std::filesystem::exists(path))
+    clip = engine_.audio().LoadClip(path);
+  if (clip == nullptr) {
+    missing_.push_back("sounds/" + name + ".ogg");
+    return school::SilentClip(name, standInSeconds);
+  }
+  clip->SetName(name);
+  return clip;
+}
+
+}  // namespace orbel
