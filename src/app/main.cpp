@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/LoopbackRecording.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetLocator.h"
@@ -97,8 +99,8 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber)
       ->needs(screenshot);
   cli.add_option("--audio-out", options.sound.waveOutFile,
-                 "Record the sound into this WAV file instead of playing it")
-      ->excludes(headless);
+                 "Record the sound into this WAV file instead of playing it (headless: mixed "
+                 "in game time, frame by frame)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -145,6 +147,24 @@ int main(int argc, char** argv) {
       options.scene = script->scene;
   }
 
+  // A headless run can record its sound, mixed frame by frame in game time.
+  if (options.headless && !options.sound.waveOutFile.empty()) {
+    eng::OpenAlOptions loopback;
+    loopback.loopback = true;
+    std::string error;
+    auto backend = eng::OpenAlAudioBackend::Open(loopback, &error);
+    if (backend == nullptr) {
+      std::cerr << "orbel: cannot record the sound: " << error << "\n";
+      return 1;
+    }
+    eng::OpenAlAudioBackend& mixer = *backend;
+    engine.audio().SetBackend(std::move(backend));
+    auto& recording = engine.AddSystem<orbel::LoopbackRecording>(engine, mixer);
+    if (!recording.Open(options.sound.waveOutFile.string(), &error)) {
+      std::cerr << "orbel: cannot record the sound: " << error << "\n";
+      return 1;
+    }
+  }
   // A windowed game starts where a player expects, at the launch screen.
   const char* defaultScene = options.headless ? orbel::kHeadlessDemoScene : orbel::kLaunchScene;
   const std::string start = options.scene.empty() ? defaultScene : options.scene;

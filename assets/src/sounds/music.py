@@ -31,6 +31,7 @@ def midi_note(name):
 
 
 def vlq(n):
+    assert n >= 0
     out = [n & 0x7F]
     n >>= 7
     while n:
@@ -79,7 +80,7 @@ class Song:
                 continue
             body += vlq(tick - last) + data
             last = tick
-        body += vlq(end - last) + b'\xff\x2f\x00'
+        body += vlq(max(end, last) - last) + b'\xff\x2f\x00'
         with open(path, 'wb') as f:
             f.write(b'MThd' + struct.pack('>IHHH', 6, 0, 1, TPB))
             f.write(b'MTrk' + struct.pack('>I', len(body)) + body)

@@ -38,6 +38,18 @@ void AudioSource::ApplySettings(AudioBackend& backend, VoiceId voice, float volu
   backend.SetIgnoreGlobalPause(voice, ignoreListenerPause);
 }
 
+void AudioSource::ReportStart(const std::shared_ptr<AudioClip>& started, bool oneShot) {
+  if (system_ == nullptr)
+    return;
+  SoundStart start;
+  start.clip = started;
+  start.source = this;
+  start.position = transform().position();
+  start.positional = spatialBlend > 0.0f;
+  start.oneShot = oneShot;
+  system_->ReportStart(start);
+}
+
 void AudioSource::Play() {
   if (!clip)
     return;
@@ -50,7 +62,7 @@ void AudioSource::Play() {
   if (!MainVoiceCurrent()) {
     if (mainVoice_ != kNoVoice)
       backend.DestroyVoice(mainVoice_);
-    mainVoice_ = backend.CreateVoice(clip);
+    mainVoice_ = backend.CreateVoice(clip, VoiceKind::kClip);
     voiceClip_ = mainVoice_ != kNoVoice ? clip : nullptr;
     if (mainVoice_ == kNoVoice) {
       log::Warning("Audio source on '{}': the {} audio back end has no voice for '{}'",
@@ -65,6 +77,7 @@ void AudioSource::Play() {
     for (const OneShot& shot : oneShots_)
       backend.Resume(shot.voice);
   }
+  ReportStart(clip, false);
 }
 
 void AudioSource::Stop() {
@@ -115,18 +128,40 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volu
     return;
   }
   AudioBackend& backend = *Backend();
-  const VoiceId voice = backend.CreateVoice(oneShotClip);
-  if (voice == kNoVoice) {
-    log::Warning("Audio source on '{}': the {} audio back end has no voice for '{}'",
-                 gameObject().name(), backend.name(), oneShotClip->name());
+  FreeFinishedOneShots(backend);  // so copies that ended, or made way, are not counted
+  const double now = engine().time().unscaledTime();
+
+  // Copies of this clip already playing here; `oneShots_` is in start order.
+  auto sameClip = [&](const OneShot& shot) { return shot.clip == oneShotClip; };
+  const auto oldest = std::find_if(oneShots_.begin(), oneShots_.end(), sameClip);
+  const auto newest = std::find_if(oneShots_.rbegin(), oneShots_.rend(), sameClip);
+  if (newest != oneShots_.rend() && now - newest->startedAt < kRestartWindow) {
+    // Started again at once: the sound under way is this one.
+    newest->volumeScale = std::max(newest->volumeScale, volumeScale);
+    ApplySettings(backend, newest->voice, newest->volumeScale, false);
     return;
   }
-  ApplySettings(backend, voice, volumeScale, false);
-  backend.Play(voice);
+  OneShot shot{kNoVoice, volumeScale, oneShotClip, now};
+  if (static_cast<std::size_t>(std::count_if(oneShots_.begin(), oneShots_.end(), sameClip)) >=
+      kMaxCopiesOfAClip) {
+    // Enough copies: the oldest starts over as the newest.
+    shot.voice = oldest->voice;
+    oneShots_.erase(oldest);
+  } else {
+    shot.voice = backend.CreateVoice(oneShotClip, VoiceKind::kOneShot);
+    if (shot.voice == kNoVoice) {
+      log::Warning("Audio source on '{}': the {} audio back end has no voice for '{}'",
+                   gameObject().name(), backend.name(), oneShotClip->name());
+      return;
+    }
+  }
+  ApplySettings(backend, shot.voice, volumeScale, false);
+  backend.Play(shot.voice);
   // A paused source keeps new one-shots waiting for UnPause with the rest.
   if (paused_)
-    backend.Pause(voice);
-  oneShots_.push_back({voice, volumeScale});
+    backend.Pause(shot.voice);
+  oneShots_.push_back(std::move(shot));
+  ReportStart(oneShotClip, true);
 }
 
 bool AudioSource::isPlaying() const {
@@ -205,7 +240,7 @@ void AudioSource::MoveToBackend(AudioBackend& from, AudioBackend& to) {
   voiceClip_.reset();
   if (mainState == VoiceState::kStopped || !clip)
     return;
-  mainVoice_ = to.CreateVoice(clip);
+  mainVoice_ = to.CreateVoice(clip, VoiceKind::kClip);
   if (mainVoice_ == kNoVoice)
     return;
   voiceClip_ = clip;

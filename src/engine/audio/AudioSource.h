@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -16,11 +17,22 @@ class AudioSystem;
 /// playing sound takes the new volume, loop and position at the end of the frame, and giving
 /// `clip` another clip stops the old one (call `Play` to start the new one).
 ///
+/// A clip started as a one-shot again and again (every frame, say) never floods the mixer: a
+/// start within `kRestartWindow` of the last start of the same clip on this source joins that
+/// playing, and at most `kMaxCopiesOfAClip` copies of a clip play here at once, a further one
+/// restarting the oldest.
+///
 /// Deactivating the object, disabling the component or destroying either stops everything it
 /// plays. Sound runs in real time, so a time scale of 0 does not hold it; hold it with `Pause`
 /// or the listener pause (`AudioSystem::SetListenerPause`).
 class AudioSource : public Component {
  public:
+  /// [seconds of real time] a one-shot started again this soon after the last start of the same
+  /// clip here (or in the same frame) is that same sound: it takes no voice of its own.
+  static constexpr double kRestartWindow = 0.05;
+  /// Copies of one clip this source plays as one-shots at once; the next restarts the oldest.
+  static constexpr std::size_t kMaxCopiesOfAClip = 4;
+
   /// The main clip; may be null (then `Play` does nothing).
   std::shared_ptr<AudioClip> clip;
   /// The main clip starts over at its end and never stops by itself.
@@ -51,7 +63,8 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
   /// Plays `oneShotClip` once on an extra voice at `volume * volumeScale`, beside whatever
-  /// plays already; several overlap. Leaves `clip` alone. A null clip does nothing.
+  /// plays already; several overlap, within the limits above (a start that joins a playing
+  /// copy keeps the louder of the two scales). Leaves `clip` alone. A null clip does nothing.
   /// [volumeScale >= 0]
   void PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volumeScale = 1.0f);
 
@@ -73,17 +86,21 @@ class AudioSource : public Component {
   struct OneShot {
     VoiceId voice = kNoVoice;
     float volumeScale = 1.0f;
+    std::shared_ptr<AudioClip> clip;
+    double startedAt = 0.0;  // [seconds] unscaled engine time of its (re)start
   };
 
   /// The back end, registering with the audio system on first use.
   AudioBackend* Backend();
   bool MainVoiceCurrent() const { return mainVoice_ != kNoVoice && voiceClip_ == clip; }
   void ApplySettings(AudioBackend& backend, VoiceId voice, float volumeScale, bool loops) const;
+  /// Tells the audio system that `started` began to play here.
+  void ReportStart(const std::shared_ptr<AudioClip>& started, bool oneShot);
   void ReleaseVoices();
   /// End of frame, before the back end advances: settings and position to the voices, a
   /// replaced clip stopped.
   void Sync(AudioBackend& backend);
-  /// End of frame, after the back end advanced: one-shots that ended give their voices back.
+  /// One-shots that ended (or made way for other sounds) give their voices back.
   void FreeFinishedOneShots(AudioBackend& backend);
   /// The back end is being replaced: leave `from` and carry the main clip over to `to`.
   void MoveToBackend(AudioBackend& from, AudioBackend& to);

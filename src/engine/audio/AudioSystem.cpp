@@ -6,6 +6,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClockAudioBackend.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -71,6 +72,36 @@ void AudioSystem::EndFrame() {
   backend_->Update(engine_.time().unscaledDeltaTime());
   for (AudioSource* source : sources_)
     source->FreeFinishedOneShots(*backend_);
+}
+
+void AudioSystem::AddSoundStartHandler(Ref<Component> owner, SoundStartHandler handler) {
+  if (!owner || !handler)
+    return;
+  startHandlers_.push_back({std::move(owner), std::move(handler)});
+}
+
+void AudioSystem::RemoveSoundStartHandlers(const Component& owner) {
+  for (StartHandler& h : startHandlers_) {
+    if (h.owner.get() == &owner)
+      h.owner.reset();
+  }
+  if (reportingStarts_ == 0)
+    std::erase_if(startHandlers_, [](const StartHandler& h) { return !h.owner; });
+}
+
+void AudioSystem::ReportStart(const SoundStart& start) {
+  ++reportingStarts_;
+  // By index and up to the count at entry: a handler may add handlers (or start sounds).
+  const std::size_t count = startHandlers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* owner = startHandlers_[i].owner.get();
+    if (owner == nullptr || !owner->isActiveAndEnabled())
+      continue;
+    const SoundStartHandler handler = startHandlers_[i].handler;  // survives a reallocation
+    handler(start);
+  }
+  if (--reportingStarts_ == 0)
+    std::erase_if(startHandlers_, [](const StartHandler& h) { return !h.owner; });
 }
 
 void AudioSystem::Register(AudioSource& source) {

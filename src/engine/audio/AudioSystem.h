@@ -1,10 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/EngineSystem.h"
@@ -16,6 +19,22 @@ class AudioClip;
 class AudioListener;
 class AudioSource;
 class Engine;
+class Component;
+
+/// A clip that began to play on a source: its main clip (`Play`, `playOnAwake`) or a one-shot.
+struct SoundStart {
+  std::shared_ptr<AudioClip> clip;
+  /// The source playing it; reads null once the source is destroyed.
+  Ref<AudioSource> source;
+  /// [units] world position of the source's object at the start.
+  glm::vec3 position{0.0f};
+  /// True when the source sounds from its position (`spatialBlend` above 0).
+  bool positional = false;
+  bool oneShot = false;
+};
+
+/// Called with each start, from inside the `Play` or `PlayOneShot` that made it.
+using SoundStartHandler = std::function<void(const SoundStart&)>;
 
 /// Sound for the engine: owns the audio back end, the clip cache and the listener's global
 /// pause and volume. It starts on the silent `ClockAudioBackend`; a program with a sound device
@@ -56,6 +75,15 @@ class AudioSystem : public EngineSystem {
   /// keeps the last placement it was given.
   AudioListener* listener() const;
 
+  /// Lets game code learn which clips start, e.g. to caption them: `handler` is called for
+  /// every start (see `SoundStart`) while `owner` lives and is active and enabled. A start that
+  /// joins a copy begun moments before (`AudioSource::kRestartWindow`) is not a new start; a
+  /// restart of a playing clip is. Handlers added or removed during a call take effect from the
+  /// next start. Call it from `OnEnable` and `RemoveSoundStartHandlers` from `OnDisable`.
+  void AddSoundStartHandler(Ref<Component> owner, SoundStartHandler handler);
+  /// Removes every handler `owner` added.
+  void RemoveSoundStartHandlers(const Component& owner);
+
   void EndFrame() override;
 
  private:
@@ -67,12 +95,20 @@ class AudioSystem : public EngineSystem {
   void AddListener(AudioListener& listener);
   void RemoveListener(AudioListener& listener);
   void SendListener();
+  /// Calls the handlers with a start (from `AudioSource`).
+  void ReportStart(const SoundStart& start);
 
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;          // sources that have made voices; they unregister
   std::vector<Ref<AudioListener>> listeners_;  // in enable order
   std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;  // null: failed
+  struct StartHandler {
+    Ref<Component> owner;
+    SoundStartHandler handler;
+  };
+  std::vector<StartHandler> startHandlers_;  // an empty owner: removed, erased when not calling
+  int reportingStarts_ = 0;                  // nesting depth of ReportStart
   bool listenerPause_ = false;
   float listenerVolume_ = 1.0f;
 };

@@ -1,18 +1,25 @@
 #include "engine/audio/ClockAudioBackend.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/VoiceReplacement.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 
-VoiceId ClockAudioBackend::CreateVoice(std::shared_ptr<const AudioClip> clip) {
+VoiceId ClockAudioBackend::CreateVoice(std::shared_ptr<const AudioClip> clip, VoiceKind kind) {
   if (!clip)
     return kNoVoice;
-  VoiceId id = nextId_++;
-  if (nextId_ == kNoVoice)
-    nextId_ = 1;  // wrapped after four billion voices
+  if (voices_.size() >= kMaxVoices && !MakeRoom())
+    return kNoVoice;
+  VoiceId id = nextId_;
+  while (id == kNoVoice || voices_.contains(id))
+    ++id;  // after four billion voices the ids wrap around
+  nextId_ = id + 1;
   Voice voice;
+  voice.kind = kind;
   voice.length = static_cast<double>(clip->frameCount()) / clip->frequency();
   voice.clip = std::move(clip);
   voices_[id] = std::move(voice);
@@ -27,6 +34,7 @@ void ClockAudioBackend::Play(VoiceId voice) {
   if (Voice* v = FindMutable(voice)) {
     v->state = VoiceState::kPlaying;
     v->position = 0.0;
+    v->startOrder = nextStartOrder_++;
   }
 }
 
@@ -107,6 +115,35 @@ void ClockAudioBackend::Update(float unscaledDeltaTime) {
       v.position = 0.0;
     }
   }
+}
+
+bool ClockAudioBackend::MakeRoom() {
+  std::vector<VoiceCandidate> candidates;
+  candidates.reserve(voices_.size());
+  for (const auto& [id, v] : voices_) {
+    candidates.push_back({id, v.kind, v.state == VoiceState::kStopped,
+                          HeardGain(v.volume, v.spatial, listenerPosition_), v.startOrder});
+  }
+  const VoiceId replaced = ChooseVoiceToReplace(candidates);
+  if (replaced == kNoVoice) {
+    if (!warnedFull_) {
+      log::Warning(
+          "Clock audio: all {} voices are in use by clips, which are never cut; more "
+          "sounds stay silent",
+          kMaxVoices);
+      warnedFull_ = true;
+    }
+    return false;
+  }
+  if (!warnedReplacing_) {
+    log::Warning(
+        "Clock audio: all {} voices are in use; from now on the quietest, else the "
+        "oldest, one-shot makes way for each new sound",
+        kMaxVoices);
+    warnedReplacing_ = true;
+  }
+  voices_.erase(replaced);
+  return true;
 }
 
 const ClockAudioBackend::Voice* ClockAudioBackend::Find(VoiceId voice) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -15,12 +16,16 @@ namespace eng {
 /// passed, whatever the game time scale; a looping one never ends. Paused voices and voices
 /// held by the global pause stand still.
 ///
+/// It holds `kMaxVoices` voices, like the OpenAL back end, and frees a one-shot for a new
+/// sound the same way, so what a window would cut is cut here too, exactly and testably.
+///
 /// Its state can be read back (`Find`) by tests and by the headless runner's scene dumps.
 class ClockAudioBackend final : public AudioBackend {
  public:
   /// Everything the back end knows about one voice.
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
+    VoiceKind kind = VoiceKind::kClip;
     VoiceState state = VoiceState::kStopped;
     double position = 0.0;  ///< [seconds] into the clip
     double length = 0.0;    ///< [seconds] of the clip
@@ -28,6 +33,7 @@ class ClockAudioBackend final : public AudioBackend {
     bool loop = false;
     bool ignoreGlobalPause = false;
     VoiceSpatial spatial;
+    std::uint64_t startOrder = 0;  ///< larger for later `Play` calls; 0 never played
   };
 
   /// [seconds] a voice this close to its end counts as finished, so float frame times that add
@@ -36,7 +42,7 @@ class ClockAudioBackend final : public AudioBackend {
 
   const char* name() const override { return "clock"; }
 
-  VoiceId CreateVoice(std::shared_ptr<const AudioClip> clip) override;
+  VoiceId CreateVoice(std::shared_ptr<const AudioClip> clip, VoiceKind kind) override;
   void DestroyVoice(VoiceId voice) override;
   void Play(VoiceId voice) override;
   void Pause(VoiceId voice) override;
@@ -68,9 +74,14 @@ class ClockAudioBackend final : public AudioBackend {
 
  private:
   Voice* FindMutable(VoiceId voice);
+  /// Frees the voice `ChooseVoiceToReplace` picks; false when every voice is a clip.
+  bool MakeRoom();
 
   std::unordered_map<VoiceId, Voice> voices_;
   VoiceId nextId_ = 1;
+  std::uint64_t nextStartOrder_ = 1;
+  bool warnedReplacing_ = false;
+  bool warnedFull_ = false;
   float globalVolume_ = 1.0f;
   bool globalPause_ = false;
   glm::vec3 listenerPosition_{0.0f};

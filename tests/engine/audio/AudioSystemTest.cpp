@@ -8,6 +8,7 @@
 #include "engine/audio/ClockAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace eng {
 namespace {
@@ -170,6 +171,77 @@ TEST_F(AudioSystemTest, ANewBackendCarriesOnTheMainClipsAndGlobalState) {
   RunFrames(3);
   EXPECT_FALSE(idle.isPlaying());
   EXPECT_TRUE(music.isPlaying());
+}
+
+/// Records the sounds that start while it is enabled, as a captions screen would.
+class StartProbe : public Component {
+ public:
+  std::vector<SoundStart> starts;
+
+ protected:
+  void OnEnable() override {
+    engine().audio().AddSoundStartHandler(
+        this, [this](const SoundStart& start) { starts.push_back(start); });
+  }
+  void OnDisable() override { engine().audio().RemoveSoundStartHandlers(*this); }
+};
+
+TEST_F(AudioSystemTest, StartsAreReportedWithTheSourceAndWhereItPlays) {
+  auto& probe = engine.CreateObject("probe").AddComponent<StartProbe>();
+  AudioSource& line = MakeSource("line", 2.0f);
+  AudioSource& door = MakeSource("door", 2.0f);
+  door.transform().SetPosition({3.0f, 0.0f, 4.0f});
+  door.spatialBlend = 1.0f;
+  const auto slam = SilentClip(0.5f, "slam");
+
+  line.Play();
+  door.PlayOneShot(slam);
+  door.PlayOneShot(slam);  // the same sound, just begun: no new start
+  ASSERT_EQ(probe.starts.size(), 2u);
+  EXPECT_EQ(probe.starts[0].clip, line.clip);
+  EXPECT_EQ(probe.starts[0].source, &line);
+  EXPECT_FALSE(probe.starts[0].oneShot);
+  EXPECT_FALSE(probe.starts[0].positional);
+  EXPECT_EQ(probe.starts[1].clip, slam);
+  EXPECT_EQ(probe.starts[1].source, &door);
+  EXPECT_TRUE(probe.starts[1].oneShot);
+  EXPECT_TRUE(probe.starts[1].positional);
+  EXPECT_EQ(probe.starts[1].position, glm::vec3(3.0f, 0.0f, 4.0f));
+
+  RunFrames(1);
+  door.PlayOneShot(slam);  // a second copy
+  line.Play();             // a restart
+  MakeSource("silent", 1.0f).Stop();
+  EXPECT_EQ(probe.starts.size(), 4u);
+}
+
+TEST_F(AudioSystemTest, HandlersHearNothingWhileTheirOwnerIsDisabledOrGone) {
+  auto& probe = engine.CreateObject("probe").AddComponent<StartProbe>();
+  AudioSource& s = MakeSource("s", 1.0f);
+  probe.SetEnabled(false);
+  s.Play();
+  probe.SetEnabled(true);
+  s.Play();
+  EXPECT_EQ(probe.starts.size(), 1u) << "one handler after enabling again, not two";
+
+  // A handler whose owner is destroyed without removing it, and one that starts a sound of
+  // its own from inside the call.
+  GameObject& owner = engine.CreateObject("owner");
+  auto& ownerProbe = owner.AddComponent<StartProbe>();
+  int calls = 0;
+  engine.audio().AddSoundStartHandler(&ownerProbe, [&](const SoundStart&) { ++calls; });
+  AudioSource& echo = MakeSource("echo", 1.0f);
+  engine.audio().AddSoundStartHandler(&probe, [&](const SoundStart& start) {
+    if (start.source != &echo)
+      echo.PlayOneShot(SilentClip(0.2f, "echo"));
+  });
+  s.Play();
+  EXPECT_EQ(calls, 2);  // the start, and the echo it caused
+  engine.Destroy(owner);
+  RunFrames(1);
+  s.Play();
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(probe.starts.size(), 5u);
 }
 
 TEST_F(AudioSystemTest, ANullBackendIsRefused) {

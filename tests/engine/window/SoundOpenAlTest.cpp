@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SoundTestSupport.h"
 #include "engine/audio/AudioListener.h"
@@ -321,18 +322,62 @@ TEST_F(SoundOpenAlTest, VoicesRunOutAtThePoolSizeAndComeBackWhenFreed) {
   const auto clip = Tone(0.1f);
   std::vector<VoiceId> voices;
   for (std::size_t i = 0; i < OpenAlAudioBackend::kMaxVoices; ++i) {
-    voices.push_back(backend->CreateVoice(clip));
+    voices.push_back(backend->CreateVoice(clip, VoiceKind::kClip));
     ASSERT_NE(voices.back(), kNoVoice) << i;
   }
   test::LogCapture log;
-  EXPECT_EQ(backend->CreateVoice(clip), kNoVoice);
-  EXPECT_EQ(backend->CreateVoice(clip), kNoVoice);
-  EXPECT_EQ(log.Count("voices are in use"), 1);
+  EXPECT_EQ(backend->CreateVoice(clip, VoiceKind::kClip), kNoVoice);
+  EXPECT_EQ(backend->CreateVoice(clip, VoiceKind::kClip), kNoVoice);
+  EXPECT_EQ(log.Count("more sounds stay silent"), 1);
   backend->DestroyVoice(voices[10]);
-  const VoiceId again = backend->CreateVoice(clip);
+  const VoiceId again = backend->CreateVoice(clip, VoiceKind::kClip);
   ASSERT_NE(again, kNoVoice);
   backend->Play(again);
   EXPECT_EQ(backend->State(again), VoiceState::kPlaying);
+}
+
+TEST_F(SoundOpenAlTest, AFullPoolGivesANewOneShotTheOldestOneShotsPlaceAndTheLoopPlaysOn) {
+  // Silent fillers, so whatever sounds afterwards is the new one-shot.
+  const auto quiet = AudioClip::FromSamples("quiet", std::vector<float>(kRate * 2), 1, kRate);
+  const VoiceId music = backend->CreateVoice(quiet, VoiceKind::kClip);
+  backend->SetLoop(music, true);
+  backend->Play(music);
+  std::vector<VoiceId> shots;
+  while (backend->voiceCount() < OpenAlAudioBackend::kMaxVoices) {
+    shots.push_back(backend->CreateVoice(quiet, VoiceKind::kOneShot));
+    ASSERT_NE(shots.back(), kNoVoice);
+    backend->Play(shots.back());
+  }
+  Step();
+
+  test::LogCapture log;
+  const VoiceId buzz = backend->CreateVoice(Tone(0.3f), VoiceKind::kOneShot);
+  ASSERT_NE(buzz, kNoVoice);
+  backend->Play(buzz);
+  const StereoMix mix = Steps(4);
+  EXPECT_GT(mix.Level(0, Frames(0.25f)), kSounding);
+  EXPECT_EQ(backend->State(shots[0]), VoiceState::kStopped);
+  EXPECT_EQ(backend->State(shots[1]), VoiceState::kPlaying);
+  EXPECT_EQ(backend->State(music), VoiceState::kPlaying);
+
+  EXPECT_NE(backend->CreateVoice(quiet, VoiceKind::kOneShot), kNoVoice);
+  EXPECT_EQ(backend->State(shots[1]), VoiceState::kStopped);
+  EXPECT_EQ(backend->voiceCount(), OpenAlAudioBackend::kMaxVoices);
+  EXPECT_EQ(log.Count("makes way"), 1) << log.text();
+}
+
+TEST_F(SoundOpenAlTest, AOneShotStartedEveryFrameSoundsOnAFewVoices) {
+  AudioSource& src = Source();
+  const auto buzz = Tone(1.0f);
+  StereoMix mix;
+  for (int frame = 0; frame < 20; ++frame) {
+    src.PlayOneShot(buzz);
+    mix.Append(Step());
+    ASSERT_LE(backend->voiceCount(), AudioSource::kMaxCopiesOfAClip) << "frame " << frame;
+  }
+  EXPECT_EQ(backend->voiceCount(), AudioSource::kMaxCopiesOfAClip);
+  EXPECT_GT(mix.Level(Frames(0.5f)), kSounding);
+  EXPECT_TRUE(src.isPlaying());
 }
 
 TEST_F(SoundOpenAlTest, UnknownVoicesAnswerStopped) {
@@ -341,15 +386,15 @@ TEST_F(SoundOpenAlTest, UnknownVoicesAnswerStopped) {
   backend->Play(12345);
   backend->SetSpatial(12345, {});
   backend->DestroyVoice(12345);
-  const VoiceId voice = backend->CreateVoice(Tone(0.1f));
+  const VoiceId voice = backend->CreateVoice(Tone(0.1f), VoiceKind::kClip);
   backend->DestroyVoice(voice);
   EXPECT_EQ(backend->State(voice), VoiceState::kStopped);
 }
 
 TEST_F(SoundOpenAlTest, EmptyClipEndsAtOnceUnlessItLoops) {
   const auto empty = AudioClip::FromSamples("empty", {}, 1, 44100);
-  const VoiceId once = backend->CreateVoice(empty);
-  const VoiceId looping = backend->CreateVoice(empty);
+  const VoiceId once = backend->CreateVoice(empty, VoiceKind::kClip);
+  const VoiceId looping = backend->CreateVoice(empty, VoiceKind::kClip);
   backend->SetLoop(looping, true);
   backend->Play(once);
   backend->Play(looping);

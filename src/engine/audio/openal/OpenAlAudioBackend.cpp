@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/VoiceReplacement.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -391,19 +392,45 @@ void OpenAlAudioBackend::StartAt(const Voice& v, ALint sampleOffset, bool paused
     alSourcePause(v.source);
 }
 
-VoiceId OpenAlAudioBackend::CreateVoice(std::shared_ptr<const AudioClip> clip) {
-  if (!clip)
-    return kNoVoice;
-  if (voices_.size() >= kMaxVoices) {
+bool OpenAlAudioBackend::MakeRoom() {
+  std::vector<VoiceCandidate> candidates;
+  candidates.reserve(voices_.size());
+  for (const auto& [id, v] : voices_) {
+    const bool ended = v.state == VoiceState::kStopped || Ended(v);
+    candidates.push_back(
+        {id, v.kind, ended, HeardGain(v.volume, v.spatial, listenerPosition_), v.startOrder});
+  }
+  const VoiceId replaced = ChooseVoiceToReplace(candidates);
+  if (replaced == kNoVoice) {
     if (!warnedOutOfVoices_) {
-      log::Warning("OpenAL: all {} voices are in use; more sounds stay silent", kMaxVoices);
+      log::Warning(
+          "OpenAL: all {} voices are in use by clips, which are never cut; more sounds "
+          "stay silent",
+          kMaxVoices);
       warnedOutOfVoices_ = true;
     }
-    return kNoVoice;
+    return false;
   }
+  if (!warnedReplacing_) {
+    log::Warning(
+        "OpenAL: all {} voices are in use; from now on the quietest, else the oldest, "
+        "one-shot makes way for each new sound",
+        kMaxVoices);
+    warnedReplacing_ = true;
+  }
+  DestroyVoice(replaced);
+  return true;
+}
+
+VoiceId OpenAlAudioBackend::CreateVoice(std::shared_ptr<const AudioClip> clip, VoiceKind kind) {
+  if (!clip)
+    return kNoVoice;
+  if (voices_.size() >= kMaxVoices && !MakeRoom())
+    return kNoVoice;
   Bind();
   Voice v;
   v.clip = std::move(clip);
+  v.kind = kind;
   if (MakeSource(v) == 0) {
     log::Warning("OpenAL could not make a source for sound clip '{}'", v.clip->name());
     return kNoVoice;
@@ -437,6 +464,7 @@ void OpenAlAudioBackend::Play(VoiceId voice) {
   // Rewound first: alSourcePlay alone would resume a paused source instead of restarting it.
   alSourceRewind(v->source);
   v->state = VoiceState::kPlaying;
+  v->startOrder = nextStartOrder_++;
   v->held = globalPause_ && !v->ignoreGlobalPause;
   if (!v->held)
     alSourcePlay(v->source);

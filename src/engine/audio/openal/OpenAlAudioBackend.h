@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,7 +32,8 @@ struct OpenAlOptions {
   bool loopback = false;
 };
 
-/// Sound through OpenAL Soft: one AL source per voice from a pool of `kMaxVoices`, and one AL
+/// Sound through OpenAL Soft: one AL source per voice from a pool of `kMaxVoices` (a full pool
+/// frees a one-shot for a new sound, see `AudioBackend`), and one AL
 /// buffer per clip and layout (the clip's own layout for flat voices, a mono copy for
 /// positioned ones, since OpenAL positions only mono sound).
 ///
@@ -54,8 +56,8 @@ struct OpenAlOptions {
 /// loops and paused voices back to their start, and the one-shots it cut count as ended.
 class OpenAlAudioBackend final : public AudioBackend {
  public:
-  /// Voices that can exist at once; `CreateVoice` answers kNoVoice beyond.
-  static constexpr std::size_t kMaxVoices = 64;
+  /// Voices that can exist at once (the engine-wide `eng::kMaxVoices`).
+  static constexpr std::size_t kMaxVoices = eng::kMaxVoices;
   /// [Hz] rate of a loopback device; it renders interleaved stereo float frames.
   static constexpr int kLoopbackFrequency = 48000;
   static constexpr int kLoopbackChannels = 2;
@@ -71,7 +73,7 @@ class OpenAlAudioBackend final : public AudioBackend {
 
   const char* name() const override { return "openal"; }
 
-  VoiceId CreateVoice(std::shared_ptr<const AudioClip> clip) override;
+  VoiceId CreateVoice(std::shared_ptr<const AudioClip> clip, VoiceKind kind) override;
   void DestroyVoice(VoiceId voice) override;
   void Play(VoiceId voice) override;
   void Pause(VoiceId voice) override;
@@ -112,6 +114,8 @@ class OpenAlAudioBackend final : public AudioBackend {
 
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
+    VoiceKind kind = VoiceKind::kClip;
+    std::uint64_t startOrder = 0;  // larger for later `Play` calls; 0 never played
     ALuint source = 0;
     VoiceState state = VoiceState::kStopped;  // as last seen; the AL source may have ended since
     bool held = false;        // kPlaying but paused (or not started) by the global pause
@@ -149,6 +153,8 @@ class OpenAlAudioBackend final : public AudioBackend {
   /// Sets `v`'s source playing from `sampleOffset`, or ready there but paused when `paused`.
   void StartAt(const Voice& v, ALint sampleOffset, bool paused);
   void DeleteBuffers();
+  /// Frees the voice `ChooseVoiceToReplace` picks; false when every voice is a clip.
+  bool MakeRoom();
   /// Opens a device for `mode` and moves every voice onto it, each from where it was. False,
   /// with nothing changed, when that device cannot be opened.
   bool SwitchDevice(Mode mode);
@@ -166,6 +172,8 @@ class OpenAlAudioBackend final : public AudioBackend {
   VoiceId nextId_ = 1;
   std::unordered_map<const AudioClip*, ClipBuffers> buffers_;
   std::vector<ALuint> freeSources_;
+  std::uint64_t nextStartOrder_ = 1;
+  bool warnedReplacing_ = false;
   bool warnedOutOfVoices_ = false;
 
   float globalVolume_ = 1.0f;
