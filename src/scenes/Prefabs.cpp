@@ -195,10 +195,10 @@ eng::NavMeshAgent& Pace(eng::GameObject& o, float speed, float acceleration) {
   return agent;
 }
 
-/// A figure standing on the floor, `height` units tall.
-std::shared_ptr<eng::Sprite> Figure(AssetShelf& shelf, const std::string& name, glm::vec4 colour,
-                                    float height = kCharacterHeight) {
-  return shelf.Sprite("characters/" + name, height, {0.5f, 0.0f}, colour);
+/// A figure standing on the floor. The cast is drawn to one scale, on pictures whose height is
+/// the teacher's, so each keeps its size beside the others.
+std::shared_ptr<eng::Sprite> Figure(AssetShelf& shelf, const std::string& name, glm::vec4 colour) {
+  return shelf.Sprite("characters/" + name, kTeacherHeight, {0.5f, 0.0f}, colour);
 }
 
 /// The sizes of furniture by kind: width across its facing, height, depth along it; whether it
@@ -670,8 +670,7 @@ OrbelScript& Teacher(eng::Scene& scene, glm::vec2 at, const TeacherTuning& tunin
                      SchoolAssets& assets) {
   AssetShelf& shelf = assets.shelf;
   const glm::vec4 colour{0.85f, 0.82f, 0.75f, 1};
-  eng::GameObject& o =
-      Character(scene, "Orbel", at, Figure(shelf, "orbel_idle", colour, kTeacherHeight));
+  eng::GameObject& o = Character(scene, "Orbel", at, Figure(shelf, "orbel_idle", colour));
   // A step is a lurch: at full speed in the first physics step, so each step covers the same
   // ground however short the path's legs are. The script sets the speed.
   Pace(o, 0.0f, 1000.0f);
@@ -692,14 +691,14 @@ OrbelScript& Teacher(eng::Scene& scene, glm::vec2 at, const TeacherTuning& tunin
   slapping->AddParameter("slap", Controller::ParameterType::kTrigger);
   eng::SpriteClip idle;
   idle.name = "orbel idle";
-  idle.frames.push_back(Figure(shelf, "orbel_idle", colour, kTeacherHeight));
+  idle.frames.push_back(Figure(shelf, "orbel_idle", colour));
   idle.loop = false;
   // The ruler up, down, on the palm, back: about a third of a second.
   eng::SpriteClip slap;
   slap.name = "orbel slap";
   for (int i = 0; i < 4; ++i) {
     slap.frames.push_back(
-        Figure(shelf, "orbel_slap_" + std::to_string(i), {0.95f, 0.75f, 0.7f, 1}, kTeacherHeight));
+        Figure(shelf, "orbel_slap_" + std::to_string(i), {0.95f, 0.75f, 0.7f, 1}));
   }
   slap.framesPerSecond = 12.0f;
   slap.loop = false;
@@ -716,7 +715,7 @@ OrbelScript& Teacher(eng::Scene& scene, glm::vec2 at, const TeacherTuning& tunin
 PlaytimeScript& Playtime(eng::Scene& scene, glm::vec2 at, SchoolAssets& assets) {
   AssetShelf& shelf = assets.shelf;
   eng::GameObject& o =
-      Character(scene, "Playtime", at, Figure(shelf, "playtime", {0.95f, 0.5f, 0.7f, 1}, 1.6f));
+      Character(scene, "Playtime", at, Figure(shelf, "playtime", {0.95f, 0.5f, 0.7f, 1}));
   Pace(o, 0.0f, 60.0f);                 // the script sets the speed
   o.AddComponent<BsodaEffectScript>();  // a soda spray carries it off too
   auto& playtime = o.AddComponent<PlaytimeScript>();
@@ -732,7 +731,7 @@ PlaytimeScript& Playtime(eng::Scene& scene, glm::vec2 at, SchoolAssets& assets) 
 PrincipalScript& Principal(eng::Scene& scene, glm::vec2 at, float speed, SchoolAssets& assets) {
   AssetShelf& shelf = assets.shelf;
   eng::GameObject& o =
-      Character(scene, "Principal", at, Figure(shelf, "principal", {0.3f, 0.3f, 0.6f, 1}, 2.2f));
+      Character(scene, "Principal", at, Figure(shelf, "principal", {0.3f, 0.3f, 0.6f, 1}));
   // It looks for the player along a ray from its own position to the player's feet, which the
   // floor would stop from the mesh's height: it walks a unit above the mesh, its volume and
   // picture lowered to the floor again.
@@ -765,7 +764,7 @@ PrincipalScript& Principal(eng::Scene& scene, glm::vec2 at, float speed, SchoolA
 SweepScript& Sweep(eng::Scene& scene, glm::vec2 at, float speed, SchoolAssets& assets) {
   AssetShelf& shelf = assets.shelf;
   eng::GameObject& o =
-      Character(scene, "Gotta Sweep", at, Figure(shelf, "sweep", {0.2f, 0.6f, 0.3f, 1}, 2.4f));
+      Character(scene, "Gotta Sweep", at, Figure(shelf, "sweep", {0.2f, 0.6f, 0.3f, 1}));
   // Its volume is wide: it takes along whoever it meets in a hallway.
   constexpr float kReach = 2.5f;
   auto& volume = *o.GetComponent<eng::CapsuleCollider>();
@@ -782,7 +781,7 @@ SweepScript& Sweep(eng::Scene& scene, glm::vec2 at, float speed, SchoolAssets& a
 BullyScript& Bully(eng::Scene& scene, glm::vec2 at, SchoolAssets& assets) {
   AssetShelf& shelf = assets.shelf;
   eng::GameObject& o =
-      Character(scene, "Bully", at, Figure(shelf, "bully", {0.8f, 0.5f, 0.2f, 1}, 2.1f), false);
+      Character(scene, "Bully", at, Figure(shelf, "bully", {0.8f, 0.5f, 0.2f, 1}), false);
   // Moved by code: a kinematic body lets its volume report the player's touch.
   auto& body = o.AddComponent<eng::RigidBody>();
   body.SetUseGravity(false);
@@ -800,7 +799,7 @@ BullyScript& Bully(eng::Scene& scene, glm::vec2 at, SchoolAssets& assets) {
 CraftersScript& Crafters(eng::Scene& scene, glm::vec2 at, float speed, SchoolAssets& assets) {
   AssetShelf& shelf = assets.shelf;
   eng::GameObject& o =
-      Character(scene, "Crafters", at, Figure(shelf, "crafters", {0.6f, 0.45f, 0.3f, 1}, 2.8f));
+      Character(scene, "Crafters", at, Figure(shelf, "crafters", {0.6f, 0.45f, 0.3f, 1}));
   Pace(o, speed, 60.0f);
   o.AddComponent<BsodaEffectScript>();
   auto& crafters = o.AddComponent<CraftersScript>();
@@ -809,7 +808,7 @@ CraftersScript& Crafters(eng::Scene& scene, glm::vec2 at, float speed, SchoolAss
   auto* picture = body.GetComponent<eng::SpriteRenderer>();
   crafters.craftersRenderer = picture;
   crafters.spriteImage = picture;
-  crafters.angrySprite = Figure(shelf, "crafters_angry", {0.85f, 0.2f, 0.15f, 1}, 2.8f);
+  crafters.angrySprite = Figure(shelf, "crafters_angry", {0.85f, 0.2f, 0.15f, 1});
   crafters.aud_Intro = shelf.Sound("crafters/intro");
   crafters.aud_Loop = shelf.Sound("crafters/loop");
   // Walls and the player stop its look; its own layer (the cast's) does not.
@@ -828,7 +827,7 @@ eng::GameObject& Tutor(eng::Scene& scene, glm::vec2 at, SchoolAssets& assets) {
   auto& tutor = scene.CreateObject("OrbelTutor");
   tutor.transform().SetPosition({at.x, 0.0f, at.y});
   tutor.AddComponent<eng::SpriteRenderer>().sprite =
-      Figure(assets.shelf, "orbel_tutor", {0.85f, 0.82f, 0.75f, 1}, kTeacherHeight);
+      Figure(assets.shelf, "orbel_tutor", {0.85f, 0.82f, 0.75f, 1});
   // Its welcome, which the controller starts at the beginning.
   auto& welcome = tutor.AddComponent<eng::AudioSource>();
   welcome.clip = assets.shelf.Sound("orbel/tutorial", 2.0f);

@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "scenes/Advertising.h"
+#include "scenes/AssetShelf.h"
 #include "scenes/Sandbox.h"
 #include "scenes/SchoolScenes.h"
 #include "scenes/UiKit.h"
@@ -53,6 +54,13 @@ eng::GameObject& MenuButton(eng::Scene& scene, eng::GameObject& parent, const st
       .gameObject();
 }
 
+/// The screen's backdrop: its picture over the dark colour, which shows where the picture is
+/// missing.
+void PictureBackdrop(eng::Scene& scene, eng::GameObject& canvas, const std::string& picture) {
+  eng::Image& backdrop = ui::Backdrop(scene, canvas, {1.0f, 1.0f, 1.0f, 1.0f});
+  backdrop.sprite = AssetShelf(scene.engine()).Sprite(picture, 1.0f, {0.5f, 0.5f}, kBackdrop);
+}
+
 std::string SensitivityText(float value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
@@ -61,7 +69,7 @@ std::string SensitivityText(float value) {
 
 void BuildLaunch(eng::Scene& scene) {
   eng::GameObject& canvas = ui::CanvasRoot(scene, "Canvas", 0);
-  ui::Backdrop(scene, canvas, kBackdrop);
+  PictureBackdrop(scene, canvas, "screens/launch_backdrop");
 
   auto& title =
       ui::Label(scene, canvas, "Title", kCentre, {0, 200}, {1000, 100}, "WARNING!", 84, kMiddle);
@@ -141,11 +149,13 @@ void BuildSensitivity(eng::Scene& scene, eng::GameObject& canvas) {
 
 void BuildMainMenu(eng::Scene& scene) {
   eng::GameObject& canvas = ui::CanvasRoot(scene, "Canvas", 0);
-  ui::Backdrop(scene, canvas, kBackdrop);
+  PictureBackdrop(scene, canvas, "screens/menu_backdrop");
 
   auto& title =
       ui::Label(scene, canvas, "Title", kCentre, {0, 255}, {1000, 120}, "ORBEL", 104, kMiddle);
   title.fontStyle = eng::FontStyle::kBold;
+  // The backdrop's chalk lettering shows the name there; the label keeps it as text.
+  title.color = {0.0f, 0.0f, 0.0f, 0.0f};
   auto& subtitle = ui::Label(scene, canvas, "Subtitle", kCentre, {0, 175}, {1000, 40},
                              "Seven notebooks. Three problems each. One teacher.", 28, kMiddle);
   subtitle.color = kMuted;
@@ -174,7 +184,7 @@ void BuildMainMenu(eng::Scene& scene) {
 
 void BuildResults(eng::Scene& scene) {
   eng::GameObject& canvas = ui::CanvasRoot(scene, "Canvas", 0);
-  ui::Backdrop(scene, canvas, kBackdrop);
+  PictureBackdrop(scene, canvas, "screens/results_backdrop");
 
   auto& title =
       ui::Label(scene, canvas, "Title", kCentre, {0, 120}, {1000, 120}, "YOU WON!", 96, kMiddle);
