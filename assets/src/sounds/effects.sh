@@ -143,7 +143,8 @@ fx_crafters__loop() {
   syn "$W/wh.wav" 2 sine 6.25 synth 2 sine fmod 1850
   syn "$W/ra.wav" 2 whitenoise bandpass 2800 2q tremolo 15 90
   mixv "$W/m.wav" "$W/ru.wav" 0.5 "$W/g1.wav" 0.18 "$W/g2.wav" 0.18 "$W/wh.wav" 0.12 "$W/ra.wav" 0.3
-  loopify "$W/m.wav" "$1" 1.6 0.3
+  fx "$W/m.wav" "$W/hp.wav" highpass 25
+  loopify "$W/hp.wav" "$1" 1.6 0.3
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -178,7 +179,7 @@ fx_game__buzz() {
   syn "$W/b.wav" 0.55 square 103.5
   syn "$W/c.wav" 0.55 sawtooth 49
   mixv "$W/m.wav" "$W/a.wav" 0.35 "$W/b.wav" 0.35 "$W/c.wav" 0.3
-  fx "$W/m.wav" "$1" overdrive 12 lowpass 2500 fade q 0.005 0.55 0.02
+  fx "$W/m.wav" "$1" overdrive 12 lowpass 2500 highpass 30 fade q 0.005 0.55 0.02
 }
 
 # a telephone handset put down hard: a plastic click, a clunk and rattle, the bell's faint ding
@@ -312,13 +313,13 @@ fx_devices__payphone() {
   syn "$W/lastring.wav" 2 sine 440 synth 2 sine mix 480 fade q 0.02 2 0.02 pad 0 0.2
   join "$W/seq.wav" "$W/coinp.wav" "$W/dial.wav" "${parts[@]}" "$W/gap.wav" \
     "$W/ring.wav" "$W/ring.wav" "$W/lastring.wav"
-  fx "$W/seq.wav" "$1" highpass 300 lowpass 3400 overdrive 4 gain -3
+  fx "$W/seq.wav" "$1" overdrive 4 highpass 300 lowpass 3400
 }
 
 # the tape: a lullaby on a stretched, hissing tape (tape.mid), 30 s, looping
 fx_devices__tapeplayer() {
   midi "$SRC/tape.mid" "$W/r.wav"
-  fx "$W/r.wav" "$W/t.wav" lowpass 3200 highpass 180 overdrive 4 tremolo 5.3 18
+  fx "$W/r.wav" "$W/t.wav" overdrive 4 lowpass 3200 highpass 180 tremolo 5.3 18
   fold "$W/t.wav" "$W/music.wav" 30
   syn "$W/h.wav" 30.6 pinknoise highpass 2500 tremolo 0.2 40
   loopify "$W/h.wav" "$W/hiss.wav" 30 0.5

@@ -69,6 +69,10 @@ class AudioBackend {
 
   /// Short name for logs ("clock", "openal").
   virtual const char* name() const = 0;
+  /// Whether a source's repeated starts of one clip are thinned out (`AudioSource`'s
+  /// `kRestartWindow` and `kMaxCopiesOfAClip`): a real mixer has few voices to flood; a silent
+  /// clock has none, so there every start is a voice of its own.
+  virtual bool thinsRepeatedStarts() const { return true; }
 
   // Voices.
   /// A new stopped voice for `clip` (not null), volume 1, not looping, 2D. The back end keeps

@@ -135,25 +135,23 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volu
   auto sameClip = [&](const OneShot& shot) { return shot.clip == oneShotClip; };
   const auto oldest = std::find_if(oneShots_.begin(), oneShots_.end(), sameClip);
   const auto newest = std::find_if(oneShots_.rbegin(), oneShots_.rend(), sameClip);
-  if (newest != oneShots_.rend() && now - newest->startedAt < kRestartWindow) {
+  const bool thin = backend.thinsRepeatedStarts();
+  if (thin && newest != oneShots_.rend() && now - newest->startedAt < kRestartWindow) {
     // Started again at once: the sound under way is this one.
     newest->volumeScale = std::max(newest->volumeScale, volumeScale);
     ApplySettings(backend, newest->voice, newest->volumeScale, false);
     return;
   }
   OneShot shot{kNoVoice, volumeScale, oneShotClip, now};
-  if (static_cast<std::size_t>(std::count_if(oneShots_.begin(), oneShots_.end(), sameClip)) >=
-      kMaxCopiesOfAClip) {
+  if (thin && static_cast<std::size_t>(std::count_if(oneShots_.begin(), oneShots_.end(),
+                                                     sameClip)) >= kMaxCopiesOfAClip) {
     // Enough copies: the oldest starts over as the newest.
     shot.voice = oldest->voice;
     oneShots_.erase(oldest);
   } else {
     shot.voice = backend.CreateVoice(oneShotClip, VoiceKind::kOneShot);
-    if (shot.voice == kNoVoice) {
-      log::Warning("Audio source on '{}': the {} audio back end has no voice for '{}'",
-                   gameObject().name(), backend.name(), oneShotClip->name());
-      return;
-    }
+    if (shot.voice == kNoVoice)
+      return;  // the back end says why, once: a clip started every frame must not flood the log
   }
   ApplySettings(backend, shot.voice, volumeScale, false);
   backend.Play(shot.voice);

@@ -20,7 +20,8 @@ class AudioSystem;
 /// A clip started as a one-shot again and again (every frame, say) never floods the mixer: a
 /// start within `kRestartWindow` of the last start of the same clip on this source joins that
 /// playing, and at most `kMaxCopiesOfAClip` copies of a clip play here at once, a further one
-/// restarting the oldest.
+/// restarting the oldest. Only back ends that mix do this (`thinsRepeatedStarts`); on the silent
+/// clock every start is a voice of its own.
 ///
 /// Deactivating the object, disabling the component or destroying either stops everything it
 /// plays. Sound runs in real time, so a time scale of 0 does not hold it; hold it with `Pause`

@@ -41,6 +41,10 @@ class ClockAudioBackend final : public AudioBackend {
   static constexpr double kEndTolerance = 1e-4;
 
   const char* name() const override { return "clock"; }
+  bool thinsRepeatedStarts() const override { return thinRepeatedStarts; }
+
+  /// Thins repeated starts as a real mixer does, to test that rule without one.
+  bool thinRepeatedStarts = false;
 
   VoiceId CreateVoice(std::shared_ptr<const AudioClip> clip, VoiceKind kind) override;
   void DestroyVoice(VoiceId voice) override;

@@ -187,6 +187,8 @@ class StartProbe : public Component {
 };
 
 TEST_F(AudioSystemTest, StartsAreReportedWithTheSourceAndWhereItPlays) {
+  // As a mixing back end does: a start just after the same one is that same sound.
+  dynamic_cast<ClockAudioBackend&>(engine.audio().backend()).thinRepeatedStarts = true;
   auto& probe = engine.CreateObject("probe").AddComponent<StartProbe>();
   AudioSource& line = MakeSource("line", 2.0f);
   AudioSource& door = MakeSource("door", 2.0f);

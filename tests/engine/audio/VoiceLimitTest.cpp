@@ -162,6 +162,7 @@ TEST_F(ClockPoolTest, APoolOfClipsHasNoVoiceToGiveAndSaysSoOnce) {
 
 class RepeatedOneShotTest : public ::testing::Test {
  protected:
+  RepeatedOneShotTest() { clock().thinRepeatedStarts = true; }
   ClockAudioBackend& clock() { return dynamic_cast<ClockAudioBackend&>(engine.audio().backend()); }
   AudioSource& Source(const std::string& name) {
     return engine.CreateObject(name).AddComponent<AudioSource>();
