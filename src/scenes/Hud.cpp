@@ -21,6 +21,7 @@
 #include "scenes/AssetShelf.h"
 #include "scenes/SchoolParts.h"
 #include "scenes/UiKit.h"
+#include "screens/CaptionsScript.h"
 
 namespace orbel::school {
 
@@ -160,6 +161,15 @@ eng::GameObject& BuildHud(eng::Scene& scene, AssetShelf& shelf, GameControllerSc
   gc.lblCounter = ui::Label(scene, panel.gameObject(), "Counter", kCentre, {0, 60}, {200, 90}, "3",
                             72, kMiddle);
   return hud;
+}
+
+void BuildCaptions(eng::Scene& scene) {
+  // Above the quiz screen, which covers the HUD: its lines are captioned too.
+  eng::GameObject& canvas = ui::CanvasRoot(scene, "Captions", 50);
+  auto& text = ui::Label(scene, canvas, "CaptionText", {0.5f, 0.0f}, {0, 170}, {1100, 110}, "", 22,
+                         eng::TextAnchor::kLowerCenter);
+  text.color = {0.98f, 0.96f, 0.86f, 1.0f};
+  canvas.AddComponent<CaptionsScript>().label = text;
 }
 
 void DetentionText(eng::Scene& scene, eng::GameObject& hud, eng::Ref<DoorScript> officeDoor) {

@@ -210,6 +210,7 @@ class SchoolBuilder {
     school_.gc = gc;
     school_.hud = school::BuildHud(scene_, shelf_, gc, player.staminaBar, player.jumpRopeScreen);
     AddTouchControls(scene_, gc);
+    school::BuildCaptions(scene_);
   }
 
   void BuildCast() {

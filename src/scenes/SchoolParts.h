@@ -64,6 +64,8 @@ std::shared_ptr<eng::Sprite> PlainSprite(const std::string& name, glm::vec4 colo
 eng::GameObject& BuildHud(eng::Scene& scene, AssetShelf& shelf, GameControllerScript& gc,
                           eng::Ref<eng::Slider>& staminaBar,
                           eng::Ref<eng::GameObject>& jumpRopeScreen);
+/// The captions of what is heard, at the bottom of the screen above everything but adverts.
+void BuildCaptions(eng::Scene& scene);
 /// The detention countdown on the HUD, for the office door's lock.
 void DetentionText(eng::Scene& scene, eng::GameObject& hud, eng::Ref<DoorScript> officeDoor);
 /// The Bully's pass button on the HUD, inactive; a press asks the Bully to let the player by.
