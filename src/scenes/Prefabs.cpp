@@ -514,7 +514,10 @@ TapePlayerScript& Device(eng::Scene& scene, const std::string& name, glm::vec2 a
   auto& device = Thing(scene, name, {at.x, 1.5f, at.y}, kDeviceSize, assets.device);
   Face(device, facing);
   const std::string picture = name == "PayPhone" ? "payphone" : "tapeplayer";
-  device.AddComponent<eng::AudioSource>().clip = assets.shelf.Sound("devices/" + picture, 30.0f);
+  auto& sound = device.AddComponent<eng::AudioSource>();
+  sound.clip = assets.shelf.Sound("devices/" + picture, 30.0f);
+  sound.spatialBlend = 1.0f;  // heard from where it stands
+  sound.minDistance = 4.0f;
   // Its picture is on its front, just outside the box.
   auto& face = Part(scene, device, name + " Picture", {0, 0, 0.5f * kDeviceSize.z + 0.01f});
   auto& front = face.AddComponent<eng::SpriteRenderer>();

@@ -2,7 +2,8 @@
 # (its synth and effects) or, for the jingle and the tape, with fluidsynth playing the MIDI that
 # music.py writes. tools/assets/make-sounds sources this file and calls fx_<group>__<name> OUT.wav
 # with a scratch folder in $W; it then sets the level given in effects.tsv, encodes and captions.
-# Every recipe writes mono 22050 Hz float WAV. All randomness (sox's noise) is seeded by sox -R.
+# Every recipe writes 22050 Hz float WAV, mono (the music stereo). sox -R seeds its noise, so
+# every run makes the same sound.
 
 SR=22050
 SOXV=${SOXV:--V1}   # sox -V2 shows its warnings (clipping, for one)
@@ -10,12 +11,12 @@ F=(-r "$SR" -c 1 -e floating-point -b 32)
 
 # syn OUT LEN SYNTH-ARGS... [EFFECTS...]   a synthesised sound; synth makes it at full scale, so
 # it is turned down 12 dB before the effects, which keeps every later step clear of clipping
-EFFECT_NAMES=" bandpass bass compand fade flanger gain highpass lowpass overdrive pad pitch reverb
-  reverse silence tempo treble tremolo trim "
+EFFECTS=" bandpass bass compand fade flanger gain highpass lowpass overdrive pad pitch reverb "
+EFFECTS+=" reverse silence tempo treble tremolo trim "
 syn() {
   local out=$1 args=() a at_effects=0; shift
   for a in "$@"; do
-    if ((!at_effects)) && [[ $EFFECT_NAMES == *" $a "* || $EFFECT_NAMES == *" $a"$'\n'* ]]; then
+    if ((!at_effects)) && [[ $EFFECTS == *" $a "* ]]; then
       args+=(gain -12); at_effects=1
     fi
     args+=("$a")
