@@ -20,6 +20,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "input/KeyBindings.h"
 #include "runner/ScriptParser.h"
 #include "runner/ScriptRunner.h"
 #include "scenes/HeadlessDemo.h"
@@ -200,6 +201,8 @@ int main(int argc, char** argv) {
     eng::InstallBestAudioBackend(engine, options.sound);
     // Pictures decode from the first scene on, the start scene included.
     engine.render().SetImageDecoder(eng::SdlImageDecoder{});
+    // The controls file is there to edit from the first start, before any school is entered.
+    orbel::KeyBindings::LoadOrCreate(engine.storage(), orbel::KeyBindings::kDefaultFile);
   }
   if (!engine.LoadSceneNow(start)) {
     if (script) {

@@ -20,8 +20,12 @@
 #include "quiz/MathGameScript.h"
 #include "scenes/AssetShelf.h"
 #include "scenes/SchoolParts.h"
+#include "scenes/Screens.h"
 #include "scenes/UiKit.h"
+#include "screens/ActionHintScript.h"
 #include "screens/CaptionsScript.h"
+#include "screens/FocusPauseScript.h"
+#include "screens/PauseMenuScript.h"
 
 namespace orbel::school {
 
@@ -59,6 +63,50 @@ std::shared_ptr<eng::AnimatorController> FeedController(AssetShelf& shelf) {
                              .to = "idle",
                              .conditions = {Controller::Condition::Bool("talking", false)}});
   return controller;
+}
+
+/// The pause menu under the "PAUSED" label: Resume, How to Play, Quit to the main menu and the
+/// keys for them; the instructions panel it opens; and the pause on leaving the window.
+void BuildPauseMenu(eng::Scene& scene, eng::GameObject& hud, GameControllerScript& gc) {
+  eng::GameObject& menu = ui::Rect(scene, hud, "PauseMenu", kCentre, {0, -40}, {900, 320});
+  const ui::ButtonStyle style{.colour = {0.22f, 0.3f, 0.42f, 0.95f}, .fontSize = 28};
+  auto& resume =
+      ui::CaptionButton(scene, menu, "ResumeButton", kCentre, {0, 100}, {360, 60}, "Resume", style);
+  auto& howTo = ui::CaptionButton(scene, menu, "PauseHowToPlayButton", kCentre, {0, 28}, {360, 60},
+                                  "How to Play", style);
+  auto& quit = ui::CaptionButton(scene, menu, "QuitToMenuButton", kCentre, {0, -44}, {360, 60},
+                                 "Quit to the main menu", style);
+  auto& keys = ui::Label(scene, menu, "PauseKeys", kCentre, {0, -120}, {900, 40}, "", 22, kMiddle);
+  keys.color = {0.85f, 0.85f, 0.8f, 1.0f};
+  menu.SetActive(false);
+
+  auto& script = hud.AddComponent<PauseMenuScript>();
+  script.gc = gc;
+  script.menu = menu;
+  script.keysLabel = keys;
+  // Made after the menu, so that once open it covers it and takes its touches.
+  eng::GameObject& instructions = BuildHowToPlay(scene, hud);
+  script.howToPlay = instructions;
+  auto& back = ui::CaptionButton(scene, instructions, "PauseBackButton", kCentre, {0, -280},
+                                 {320, 60}, "Back", style);
+  back.onClick.AddListener([panel = eng::Ref<eng::GameObject>(instructions)] {
+    if (panel)
+      panel->SetActive(false);
+  });
+  const eng::Ref<PauseMenuScript> menuRef(script);
+  resume.onClick.AddListener([menuRef] {
+    if (menuRef)
+      menuRef->Resume();
+  });
+  howTo.onClick.AddListener([menuRef] {
+    if (menuRef)
+      menuRef->ShowHowToPlay();
+  });
+  quit.onClick.AddListener([menuRef] {
+    if (menuRef)
+      menuRef->QuitToMenu();
+  });
+  hud.AddComponent<FocusPauseScript>().gc = gc;
 }
 
 }  // namespace
@@ -145,6 +193,14 @@ eng::GameObject& BuildHud(eng::Scene& scene, AssetShelf& shelf, GameControllerSc
       ui::Label(scene, hud, "PauseText", kCentre, {0, 120}, {600, 80}, "PAUSED", 56, kMiddle);
   pause.gameObject().SetActive(false);
   gc.pauseText = pause.gameObject();
+  BuildPauseMenu(scene, hud, gc);
+
+  // What "Action" would take, under the aim point.
+  auto& hint = ui::Label(scene, hud, "ActionHint", kCentre, {0, -70}, {900, 40}, "", 24, kMiddle);
+  hint.color = {0.95f, 0.92f, 0.75f, 1.0f};
+  auto& hinting = hud.AddComponent<ActionHintScript>();
+  hinting.gc = gc;
+  hinting.label = hint;
 
   // The game-over panel: the continue button offers a rewarded video; the counter counts down.
   auto& panel = ui::Picture(scene, hud, "GameOverPanel", kCentre, {0, 0}, {4000, 4000},

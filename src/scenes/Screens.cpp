@@ -91,31 +91,36 @@ void BuildLaunch(eng::Scene& scene) {
   EnsureAdvertising(scene);
 }
 
-/// The instructions panel, hidden until its button opens it.
-eng::GameObject& BuildInstructions(eng::Scene& scene, eng::GameObject& canvas) {
+}  // namespace
+
+eng::GameObject& BuildHowToPlay(eng::Scene& scene, eng::GameObject& canvas) {
   eng::GameObject& screen = ui::FillPicture(scene, canvas, "HowToPlayScreen", kPanel).gameObject();
 
   auto& title =
-      ui::Label(scene, screen, "Title", kCentre, {0, 280}, {1000, 80}, "How to Play", 56, kMiddle);
+      ui::Label(scene, screen, "Title", kCentre, {0, 290}, {1000, 70}, "How to Play", 52, kMiddle);
   title.fontStyle = eng::FontStyle::kBold;
   ui::Label(
-      scene, screen, "Instructions", kCentre, {0, 20}, {1040, 400},
+      scene, screen, "Instructions", kCentre, {0, 10}, {1080, 470},
       "Seven notebooks are hidden around the school. Walk up to one, look at it and press "
-      "Action to pick it up, then answer its three maths problems.\n\n"
+      "Action to pick it up, then answer its three maths problems: type the answer and press "
+      "Return (or tap OK).\n\n"
       "Watch out: one wrong answer and the teacher comes after you, and the rest of the "
       "school wakes up. Keep away, listen for doors and use what you find.\n\n"
       "Once you have all seven notebooks, the exits open. Find one and get out!\n\n"
       "Keyboard and mouse: WASD to walk, the mouse to look, Shift to run, E or a click for "
       "Action, F or a right click to use an item, 1 to 3 or the wheel to pick one, Q to look "
-      "behind you, Escape to pause.\n"
+      "behind you, Space to jump. Escape pauses; while paused, Backspace quits to the main "
+      "menu.\n"
+      "Gamepad: left stick to walk, right stick to look, A for Action, X to use an item, the "
+      "d-pad to pick one, Y to look behind you, B to jump, left shoulder to run, Start to "
+      "pause, Back to quit while paused.\n"
       "Touch screen: the stick on the left to walk, a swipe to look, the buttons for the rest.",
-      24, eng::TextAnchor::kUpperLeft);
-  auto& back = MenuButton(scene, screen, "BackButton", {0, -280}, "Back");
-  back.AddComponent<BackButtonScript>().screen = screen;
-
+      22, eng::TextAnchor::kUpperLeft);
   screen.SetActive(false);
   return screen;
 }
+
+namespace {
 
 /// The look-sensitivity row: a caption, the slider and the value it shows.
 void BuildSensitivity(eng::Scene& scene, eng::GameObject& canvas) {
@@ -179,7 +184,11 @@ void BuildMainMenu(eng::Scene& scene) {
   };
 
   // Made last so that, once open, it covers the menu and takes its touches.
-  howTo.screen = BuildInstructions(scene, canvas);
+  eng::GameObject& instructions = BuildHowToPlay(scene, canvas);
+  MenuButton(scene, instructions, "BackButton", {0, -280}, "Back")
+      .AddComponent<BackButtonScript>()
+      .screen = instructions;
+  howTo.screen = instructions;
 }
 
 void BuildResults(eng::Scene& scene) {

@@ -2,6 +2,11 @@
 
 #include "engine/core/SceneManager.h"
 
+namespace eng {
+class GameObject;
+class Scene;
+}  // namespace eng
+
 namespace orbel {
 
 /// The launch scene's name; it is always build index 0, where the application starts.
@@ -12,5 +17,9 @@ inline constexpr const char* kSchoolScene = "School";
 /// "MainMenu" (build index 1), "Results", and "School". Call it before any other registration
 /// so the indices hold. "School" is built from the school's map (assets/maps/school.tmj).
 void RegisterScreens(eng::SceneManager& scenes);
+
+/// The instructions panel, hidden until something opens it (the menu's How to Play, the pause
+/// menu's); each caller adds the way back.
+eng::GameObject& BuildHowToPlay(eng::Scene& scene, eng::GameObject& canvas);
 
 }  // namespace orbel

@@ -1,0 +1,94 @@
+// What a player meets when pausing and leaving the window: the pause menu with its keys, the
+// pause on losing the focus with the sound held, and the hint for what "Action" would take.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "SandboxWorld.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/ui/Text.h"
+
+namespace orbel::test {
+namespace {
+
+class SandboxPause : public ::testing::Test {
+ protected:
+  std::string TextOf(const std::string& name) {
+    return world.Object(name).GetComponent<eng::Text>()->text;
+  }
+  void Click(const std::string& name) {
+    ASSERT_TRUE(world.engine.ui().Click(world.Object(name))) << name;
+    world.Frames(2);
+  }
+
+  SandboxWorld world;
+};
+
+TEST_F(SandboxPause, ThePauseMenuResumesAndNamesItsKeys) {
+  EXPECT_FALSE(world.Object("PauseMenu").activeInHierarchy());
+  world.Press("Pause");
+  world.Frame();
+  ASSERT_TRUE(world.gc().isGamePaused());
+  EXPECT_TRUE(world.Object("PauseMenu").activeInHierarchy());
+  const std::string keys = TextOf("PauseKeys");
+  EXPECT_NE(keys.find("Escape"), std::string::npos) << keys;
+  EXPECT_NE(keys.find("Backspace"), std::string::npos) << keys;
+
+  // How to Play opens over it and closes again.
+  Click("PauseHowToPlayButton");
+  EXPECT_TRUE(world.Object("HowToPlayScreen").activeInHierarchy());
+  EXPECT_NE(TextOf("Instructions").find("Backspace quits"), std::string::npos);
+  Click("PauseBackButton");
+  EXPECT_FALSE(world.Object("HowToPlayScreen").activeInHierarchy());
+
+  Click("ResumeButton");
+  EXPECT_FALSE(world.gc().isGamePaused());
+  EXPECT_FALSE(world.Object("PauseMenu").activeInHierarchy());
+  EXPECT_EQ(world.engine.time().timeScale(), 1.0f);
+}
+
+TEST_F(SandboxPause, QuitLeavesForTheMainMenu) {
+  world.Press("Pause");
+  world.Frame();
+  Click("QuitToMenuButton");
+  world.Frames(2);
+  EXPECT_EQ(world.engine.activeScene().name(), "MainMenu");
+}
+
+TEST_F(SandboxPause, LeavingTheWindowPausesTheGameAndHoldsTheSound) {
+  eng::Application& app = world.engine.application();
+  app.SetFocused(false);
+  world.Frame();
+  EXPECT_TRUE(world.gc().isGamePaused());
+  EXPECT_TRUE(world.engine.audio().listenerPause());
+  // Back again: the sound plays on, the game waits in its pause menu.
+  app.SetFocused(true);
+  world.Frame();
+  EXPECT_FALSE(world.engine.audio().listenerPause());
+  EXPECT_TRUE(world.gc().isGamePaused());
+  EXPECT_TRUE(world.Object("PauseMenu").activeInHierarchy());
+}
+
+TEST_F(SandboxPause, LeavingDuringTheQuizLeavesTheQuizAsItIs) {
+  world.Press("Action");  // the first notebook stands in front of the player
+  ASSERT_TRUE(world.quizOpen());
+  world.engine.application().SetFocused(false);
+  world.Frame();
+  EXPECT_FALSE(world.gc().isGamePaused());
+  EXPECT_FALSE(world.Object("PauseMenu").activeInHierarchy());
+  world.engine.application().SetFocused(true);
+  world.Frame();
+  EXPECT_TRUE(world.quizOpen());
+}
+
+TEST_F(SandboxPause, TheHintNamesWhatActionTakes) {
+  world.Frame();
+  EXPECT_EQ(TextOf("ActionHint"), "E / ACTION: take the notebook");
+  world.TurnTo(180.0f);  // away from it
+  world.Frame();
+  EXPECT_EQ(TextOf("ActionHint"), "");
+}
+
+}  // namespace
+}  // namespace orbel::test
