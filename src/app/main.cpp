@@ -23,6 +23,7 @@
 #include "input/KeyBindings.h"
 #include "runner/ScriptParser.h"
 #include "runner/ScriptRunner.h"
+#include "scenes/AdsTestScene.h"
 #include "scenes/HeadlessDemo.h"
 #include "scenes/Sandbox.h"
 #include "scenes/SchoolScenes.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
   orbel::RegisterHeadlessDemo(engine.scenes());
   orbel::RegisterVisualDemo(engine.scenes());
   orbel::RegisterSandbox(engine.scenes());
+  orbel::RegisterAdsTest(engine.scenes());
 
   // A script is read whole before anything runs, so a bad line costs no time; it may name the
   // scene it plays in.
