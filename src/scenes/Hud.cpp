@@ -25,6 +25,7 @@
 #include "screens/ActionHintScript.h"
 #include "screens/CaptionsScript.h"
 #include "screens/FocusPauseScript.h"
+#include "screens/NumberPadScript.h"
 #include "screens/PauseMenuScript.h"
 
 namespace orbel::school {
@@ -288,6 +289,33 @@ MathGameScript& BuildQuizScreen(eng::Scene& scene, AssetShelf& shelf) {
     if (quizRef)
       quizRef->Check();
   });
+
+  // A number pad for touch screens, right of the answer; OK is the quiz's own button.
+  eng::GameObject& pad = ui::Rect(scene, root, "NumberPad", {1.0f, 0.5f}, {-125, -60}, {220, 295});
+  auto& keys = root.AddComponent<NumberPadScript>();
+  keys.field = input;
+  keys.pad = pad;
+  const eng::Ref<NumberPadScript> keysRef(keys);
+  const char* const labels[12] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "-", "0", "DEL"};
+  for (int i = 0; i < 12; ++i) {
+    const std::string label = labels[i];
+    const glm::vec2 at{-75.0f + 75.0f * static_cast<float>(i % 3),
+                       112.5f - 75.0f * static_cast<float>(i / 3)};
+    auto& key =
+        ui::CaptionButton(scene, pad, "Key " + label, kCentre, at, {70, 70}, label,
+                          ui::ButtonStyle{.colour = {0.22f, 0.3f, 0.42f, 0.95f}, .fontSize = 30});
+    key.onClick.AddListener([keysRef, label] {
+      if (!keysRef)
+        return;
+      if (label == "-")
+        keysRef->ToggleMinus();
+      else if (label == "DEL")
+        keysRef->Delete();
+      else
+        keysRef->Type(label);
+    });
+  }
+  pad.SetActive(false);
 
   quiz.correct = shelf.Picture("quiz/correct", {0.2f, 0.8f, 0.3f, 1.0f});
   quiz.incorrect = shelf.Picture("quiz/incorrect", {0.85f, 0.15f, 0.15f, 1.0f});

@@ -7,6 +7,9 @@
 #include "SandboxWorld.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
+#include "engine/platform/Devices.h"
+#include "engine/platform/HeadlessDeviceSource.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
 namespace orbel::test {
@@ -88,6 +91,36 @@ TEST_F(SandboxPause, TheHintNamesWhatActionTakes) {
   world.TurnTo(180.0f);  // away from it
   world.Frame();
   EXPECT_EQ(TextOf("ActionHint"), "");
+}
+
+}  // namespace
+}  // namespace orbel::test
+
+namespace orbel::test {
+namespace {
+
+/// The quiz answered on a touch screen, with the number pad instead of a system keyboard.
+TEST(SandboxNumberPad, ShowsForTouchAndTypesTheAnswer) {
+  SandboxWorld world;
+  eng::HeadlessDeviceSource& source = *world.engine.devices().headless();
+  world.Press("Action");  // the first notebook stands in front of the player
+  ASSERT_TRUE(world.quizOpen());
+  world.Frame();
+  EXPECT_FALSE(world.Object("NumberPad").activeInHierarchy()) << "no touch yet";
+
+  // A finger somewhere harmless brings the on-screen controls, and the pad, up.
+  source.BeginTouch(9, {640, 700});
+  world.Frame();
+  source.EndTouch(9);
+  world.Frames(2);
+  ASSERT_TRUE(world.Object("NumberPad").activeInHierarchy());
+
+  auto& field = *world.Object("PlayerAnswer").GetComponent<eng::InputField>();
+  for (const char* key : {"Key 1", "Key 2", "Key 3", "Key DEL", "Key -"})
+    ASSERT_TRUE(world.engine.ui().Click(world.Object(key))) << key;
+  EXPECT_EQ(field.text(), "-12");
+  ASSERT_TRUE(world.engine.ui().Click(world.Object("Key -")));
+  EXPECT_EQ(field.text(), "12");
 }
 
 }  // namespace
