@@ -25,6 +25,7 @@
 #include "screens/ActionHintScript.h"
 #include "screens/CaptionsScript.h"
 #include "screens/FocusPauseScript.h"
+#include "screens/MenuNavigation.h"
 #include "screens/NumberPadScript.h"
 #include "screens/PauseMenuScript.h"
 
@@ -108,6 +109,7 @@ void BuildPauseMenu(eng::Scene& scene, eng::GameObject& hud, GameControllerScrip
       menuRef->QuitToMenu();
   });
   hud.AddComponent<FocusPauseScript>().gc = gc;
+  hud.AddComponent<MenuNavigation>().gc = gc;
 }
 
 }  // namespace

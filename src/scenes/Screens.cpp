@@ -25,6 +25,7 @@
 #include "screens/BackButtonScript.h"
 #include "screens/ExitButtonScript.h"
 #include "screens/HowToPlayScript.h"
+#include "screens/MenuNavigation.h"
 #include "screens/MouseSliderScript.h"
 #include "screens/StartButton.h"
 #include "screens/StartScene.h"
@@ -189,6 +190,8 @@ void BuildMainMenu(eng::Scene& scene) {
       .AddComponent<BackButtonScript>()
       .screen = instructions;
   howTo.screen = instructions;
+  // Arrows, Tab, Return and Escape, or a pad, for a player without a mouse.
+  scene.CreateObject("MenuNavigation").AddComponent<MenuNavigation>();
 }
 
 void BuildResults(eng::Scene& scene) {

@@ -125,3 +125,32 @@ TEST(SandboxNumberPad, ShowsForTouchAndTypesTheAnswer) {
 
 }  // namespace
 }  // namespace orbel::test
+
+namespace orbel::test {
+namespace {
+
+TEST(SandboxPauseKeys, ThePauseMenuWalksByKeys) {
+  SandboxWorld world;
+  eng::HeadlessDeviceSource& source = *world.engine.devices().headless();
+  auto key = [&](eng::KeyCode code) {
+    source.PressKey(code);
+    world.Frame();
+    source.ReleaseKey(code);
+    world.Frame();
+  };
+  world.Press("Pause");
+  world.Frame();
+  ASSERT_TRUE(world.gc().isGamePaused());
+  key(eng::KeyCode::kDownArrow);
+  key(eng::KeyCode::kDownArrow);
+  ASSERT_NE(world.engine.Find("FocusMark"), nullptr);
+  EXPECT_EQ(world.engine.Find("FocusMark")->transform().parent()->gameObject().name(),
+            "PauseHowToPlayButton");
+  key(eng::KeyCode::kUpArrow);
+  key(eng::KeyCode::kReturn);  // Resume
+  world.Frame();
+  EXPECT_FALSE(world.gc().isGamePaused());
+}
+
+}  // namespace
+}  // namespace orbel::test
