@@ -64,17 +64,22 @@ SdlDeviceSource::~SdlDeviceSource() {
 }
 
 void SdlDeviceSource::Poll(DeviceFrame& frame) {
-  if (!sizeReported_) {
-    // The devices start at the default screen size; tell them the real one before anything
-    // reads it.
-    sizeReported_ = true;
-    Add(frame, CurrentScreen());
-  }
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     if (handler_)
       handler_(event);
     Translate(event, frame);
+  }
+  // The devices start at the default screen size, and not every change of the drawable comes
+  // with a size event (a fullscreen switch may only change SDL's idea of the window): the UI
+  // is laid out for the size GL draws at this frame.
+  glm::ivec2 drawable(0);
+  if (window_ != nullptr)
+    SDL_GL_GetDrawableSize(window_, &drawable.x, &drawable.y);
+  if (!sizeReported_ || drawable != reportedSize_) {
+    sizeReported_ = true;
+    reportedSize_ = drawable;
+    Add(frame, CurrentScreen());
   }
 }
 

@@ -81,6 +81,7 @@ class SdlDeviceSource : public DeviceSource {
   SDL_Window* window_;
   bool mouseAsTouch_;
   bool sizeReported_ = false;
+  glm::ivec2 reportedSize_{0};  ///< [drawable pixels] last size told to the devices
   EventHandler handler_;
   std::vector<Finger> fingers_;
   std::map<int, void*> controllers_;  // instance id -> SDL_GameController*

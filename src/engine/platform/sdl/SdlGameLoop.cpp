@@ -26,7 +26,7 @@ constexpr Uint32 kMinimisedPause = 16;  // [milliseconds]
 }  // namespace
 
 SdlGameLoop::SdlGameLoop(Engine& engine, SdlWindow& window, bool mouseAsTouch)
-    : engine_(engine), window_(window) {
+    : engine_(engine), window_(window), mouseAsTouch_(mouseAsTouch) {
   auto source = std::make_unique<SdlDeviceSource>(window.handle(), mouseAsTouch);
   source_ = source.get();
   source_->SetEventHandler([this](const SDL_Event& event) { OnSdlEvent(event); });
@@ -163,12 +163,15 @@ void SdlGameLoop::ApplyCursor() {
       wanted.visible == appliedCursor_.visible) {
     return;
   }
-  const bool locked = wanted.lockState == CursorLockMode::kLocked;
+  // SDL makes touches of the mouse only from its absolute position: in relative mode (a
+  // locked pointer) a press lands where the pointer was hidden and a drag never moves, so the
+  // finger the mouse stands in for is never locked nor hidden.
+  const bool locked = wanted.lockState == CursorLockMode::kLocked && !mouseAsTouch_;
   if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0 && locked)
     log::Warning("The pointer cannot be locked here: {}", SDL_GetError());
   SDL_SetWindowGrab(window_.handle(),
                     wanted.lockState == CursorLockMode::kConfined ? SDL_TRUE : SDL_FALSE);
-  SDL_ShowCursor(wanted.visible && !locked ? SDL_ENABLE : SDL_DISABLE);
+  SDL_ShowCursor((wanted.visible || mouseAsTouch_) && !locked ? SDL_ENABLE : SDL_DISABLE);
   appliedCursor_ = wanted;
   cursorApplied_ = true;
 }

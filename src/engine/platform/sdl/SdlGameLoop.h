@@ -75,6 +75,8 @@ class SdlGameLoop {
   std::string lastError_;
 
   // What was last handed to SDL, so it is only told about changes.
+  /// The mouse stands in for a finger: it is never locked (see `ApplyCursor`).
+  bool mouseAsTouch_ = false;
   bool cursorApplied_ = false;
   Cursor appliedCursor_;
   int appliedSleepTimeout_ = 0;

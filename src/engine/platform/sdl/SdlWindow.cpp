@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -34,6 +35,46 @@ void SetError(std::string* error, std::string message) {
     *error = std::move(message);
 }
 
+// SDL's X11 fullscreen only asks the window manager (_NET_WM_STATE); with none running the
+// window keeps its size while SDL takes it for the display's, and GL then draws a picture
+// larger than the window. Xlib is reached through SDL's loader so the engine needs no X
+// headers or link; SDL has loaded the library already on X.
+bool HasX11WindowManager(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return true;  // not X: the system's own fullscreen is trusted
+  void* x11 = SDL_LoadObject("libX11.so.6");
+  if (x11 == nullptr)
+    return true;
+  using InternAtom = unsigned long (*)(Display*, const char*, int);
+  using GetWindowProperty =
+      int (*)(Display*, unsigned long, unsigned long, long, long, int, unsigned long,
+              unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**);
+  using Free = int (*)(void*);
+  auto internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(x11, "XInternAtom"));
+  auto getProperty =
+      reinterpret_cast<GetWindowProperty>(SDL_LoadFunction(x11, "XGetWindowProperty"));
+  auto xFree = reinterpret_cast<Free>(SDL_LoadFunction(x11, "XFree"));
+  bool found = true;
+  if (internAtom != nullptr && getProperty != nullptr && xFree != nullptr) {
+    Display* display = info.info.x11.display;
+    // A running EWMH window manager names its check window on the root window.
+    const unsigned long check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", 0);
+    const unsigned long root = DefaultRootWindow(display);
+    unsigned long type = 0, items = 0, after = 0;
+    int format = 0;
+    unsigned char* data = nullptr;
+    const int status = getProperty(display, root, check, 0, 1, 0, 33 /* XA_WINDOW */, &type,
+                                   &format, &items, &after, &data);
+    found = status == 0 /* Success */ && items > 0;
+    if (data != nullptr)
+      xFree(data);
+  }
+  SDL_UnloadObject(x11);
+  return found;
+}
+
 }  // namespace
 
 SdlWindow::~SdlWindow() {
@@ -57,8 +98,6 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden)
     flags |= SDL_WINDOW_HIDDEN;
-  if (options.fullscreen)
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int width = std::max(1, options.width);
   const int height = std::max(1, options.height);
 
@@ -102,6 +141,10 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
   log::Info("Window {}x{} on SDL video driver '{}', {} {}", width, height,
             SDL_GetCurrentVideoDriver(), gles_ ? "OpenGL ES" : "OpenGL", glVersion_);
 
+  // Made fullscreen once it exists, the way F11 does it, so that it also covers the display
+  // where no window manager would honour a fullscreen window.
+  if (options.fullscreen)
+    SetFullscreen(true);
   if (!SetVsync(options.vsync) && options.vsync)
     log::Info("Vsync is not available here ({}); frames are not paced", SDL_GetError());
   // Typed text reaches the game (and its input fields) all the time on desktop.
@@ -126,6 +169,7 @@ void SdlWindow::Close() {
     sdlStarted_ = false;
   }
   glVersion_.clear();
+  coveringDisplay_ = false;
 }
 
 glm::ivec2 SdlWindow::drawableSize() const {
@@ -148,12 +192,32 @@ std::string SdlWindow::videoDriver() const {
 }
 
 bool SdlWindow::fullscreen() const {
-  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return window_ != nullptr &&
+         (coveringDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 bool SdlWindow::SetFullscreen(bool on) {
   if (window_ == nullptr)
     return false;
+  if (coveringDisplay_ && !on) {
+    coveringDisplay_ = false;
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    return true;
+  }
+  if (on && !fullscreen() && !HasX11WindowManager(window_)) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+      log::Warning("Fullscreen on failed: {}", SDL_GetError());
+      return false;
+    }
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    coveringDisplay_ = true;
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    return true;
+  }
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     log::Warning("Fullscreen {} failed: {}", on ? "on" : "off", SDL_GetError());
     return false;

@@ -35,7 +35,9 @@ class SdlWindow {
   glm::ivec2 windowSize() const;
 
   bool fullscreen() const;
-  /// Desktop fullscreen on or off; false if the system refused.
+  /// Desktop fullscreen on or off; false if the system refused. On X with no window manager
+  /// (nobody to honour SDL's fullscreen request, as under Xvfb) the window is instead moved and
+  /// sized to cover its display itself, and given back its place when leaving.
   bool SetFullscreen(bool on);
   void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
 
@@ -65,6 +67,9 @@ class SdlWindow {
   bool controllersStarted_ = false;
   bool vsync_ = false;
   bool gles_ = false;
+  /// Fullscreen made by sizing the window over its display (no window manager to ask).
+  bool coveringDisplay_ = false;
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;  ///< [window pixels]
   std::string glVersion_;
 };
 
