@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/DeviceSource.h"
 #include "engine/platform/Devices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,12 +24,16 @@
 #include "input/SwipeLook.h"
 #include "input/TouchControlsSwitch.h"
 #include "input/UIButton.h"
+#include "player/PlayerScript.h"
 #include "scenes/UiKit.h"
 
 namespace orbel {
 
 void SchoolTouchControls::Start() {
-  if (touchSwitch && engine().devices().headless() != nullptr) {
+  // A machine without a touch screen starts without them, as a headless run does (which drives
+  // the input manager in their place); the first touch brings them up either way.
+  eng::Devices& devices = engine().devices();
+  if (touchSwitch && (devices.headless() != nullptr || !devices.source().hasTouchScreen())) {
     touchSwitch->touchMode = false;
     if (touchSwitch->controls)
       touchSwitch->controls->SetActive(false);
@@ -37,6 +42,13 @@ void SchoolTouchControls::Start() {
 }
 
 void SchoolTouchControls::LateUpdate() {
+  // Never over the game-over panel; they come back with the game.
+  const bool caught = gc && gc->player && gc->player->gameOver;
+  if (touchSwitch && touchSwitch->controls) {
+    const bool wanted = touchSwitch->touchMode && !caught;
+    if (touchSwitch->controls->activeSelf() != wanted)
+      touchSwitch->controls->SetActive(wanted);
+  }
   if (quitButton) {
     const bool paused = gc && gc->isGamePaused();
     if (quitButton->activeSelf() != paused)

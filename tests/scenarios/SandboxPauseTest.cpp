@@ -154,3 +154,25 @@ TEST(SandboxPauseKeys, ThePauseMenuWalksByKeys) {
 
 }  // namespace
 }  // namespace orbel::test
+
+namespace orbel::test {
+namespace {
+
+TEST(SandboxTouchAndGameOver, TheTouchControlsStayOffTheGameOverPanel) {
+  SandboxWorld world;
+  eng::HeadlessDeviceSource& source = *world.engine.devices().headless();
+  source.BeginTouch(9, {640, 700});
+  world.Frame();
+  source.EndTouch(9);
+  world.Frames(2);
+  ASSERT_TRUE(world.Object("TouchControls").activeSelf());
+  world.player().gameOver = true;  // caught
+  world.Frames(2);
+  EXPECT_FALSE(world.Object("TouchControls").activeSelf());
+  world.player().gameOver = false;  // play resumes
+  world.Frames(2);
+  EXPECT_TRUE(world.Object("TouchControls").activeSelf());
+}
+
+}  // namespace
+}  // namespace orbel::test

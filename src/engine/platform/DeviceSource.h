@@ -12,6 +12,8 @@ class DeviceSource {
 
   /// Appends the events that happened since the last poll to `frame.events`, oldest first.
   virtual void Poll(DeviceFrame& frame) = 0;
+  /// Whether the machine has a touch screen (or the mouse stands in for a finger).
+  virtual bool hasTouchScreen() const { return false; }
 };
 
 }  // namespace eng

@@ -98,6 +98,12 @@ class WindowSandboxControls : public ::testing::Test {
     Finger(SDL_FINGERUP, 1, at);
     Frames(2);
   }
+  /// A machine without a touch screen (this offscreen one) starts without the touch controls;
+  /// a first finger somewhere harmless brings them up, as it does for a player.
+  void ShowControls() {
+    Tap({kWidth / 2.0f, kHeight - 4.0f});
+    ASSERT_TRUE(ControlsShown());
+  }
   /// Down at `from`, moved to `to` over `steps` frames, held `hold` frames; not lifted.
   void Drag(SDL_FingerID finger, glm::vec2 from, glm::vec2 to, int steps, int hold) {
     Finger(SDL_FINGERDOWN, finger, from);
@@ -143,7 +149,8 @@ class WindowSandboxControls : public ::testing::Test {
 };
 
 TEST_F(WindowSandboxControls, TheJoystickWalksAndTheSwipeTurns) {
-  ASSERT_TRUE(ControlsShown()) << "a window shows the touch controls from the start";
+  EXPECT_FALSE(ControlsShown()) << "no touch screen here: hidden until the first touch";
+  ShowControls();
   const glm::vec2 start = Where();
   const float heading = Heading();
 
@@ -189,6 +196,7 @@ TEST_F(WindowSandboxControls, KeysAndTheLockedMouseWalkAndTurnAndHideTheControls
 }
 
 TEST_F(WindowSandboxControls, TheActionButtonOpensTheQuizAndTypedDigitsAnswerIt) {
+  ShowControls();
   // The first notebook stands in front of the player.
   Tap(CentreOf("Btn Action"));
   ASSERT_TRUE(Quiz().gameObject().activeSelf());

@@ -391,3 +391,11 @@ void SdlDeviceSource::RemoveController(int instanceId, DeviceFrame& frame) {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+bool SdlDeviceSource::hasTouchScreen() const {
+  return mouseAsTouch_ || SDL_GetNumTouchDevices() > 0;
+}
+
+}  // namespace eng

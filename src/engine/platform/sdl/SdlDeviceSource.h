@@ -44,6 +44,8 @@ class SdlDeviceSource : public DeviceSource {
   /// Drains SDL's queue. Every SDL event goes to the event handler first (the loop's quit,
   /// fullscreen and focus handling), then becomes device events.
   void Poll(DeviceFrame& frame) override;
+  /// A touch device SDL knows of, or the mouse acting as a finger.
+  bool hasTouchScreen() const override;
   /// Turns one SDL event into device events appended to `frame` (Poll uses it for each).
   void Translate(const SDL_Event& event, DeviceFrame& frame);
   void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
