@@ -12,11 +12,7 @@ log=$(mktemp)
 shot=$(mktemp --suffix=.png)
 trap 'rm -f "$log" "$shot"; kill "$pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/start_xvfb.sh"
 
 rm -rf "$data"
 ALSOFT_DRIVERS=null "$orbel" --scene Sandbox --mouse-as-touch --width 640 --height 360 \

@@ -13,11 +13,7 @@ log=$(mktemp)
 shot=$(mktemp --suffix=.png)
 trap 'rm -f "$log" "$shot"; kill "$pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/start_xvfb.sh"
 
 # Starts the sandbox in a 640 x 360 window (plus any options given), once it is built.
 start_game() {

@@ -4,11 +4,7 @@
 set -euo pipefail
 tests=$1
 filter=$2
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/start_xvfb.sh"
 out=$(mktemp)
 trap 'rm -f "$out"; kill "$xvfb" 2>/dev/null || true' EXIT
 status=0
