@@ -9,8 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Animator.h"
-#include "engine/render/AnimatorController.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/InspectRef.h"
 #include "player/CameraScript.h"
@@ -48,20 +46,6 @@ void JumpRopeScript::Update() {
   } else if (!ropeHit) {
     RopeHit();
   }
-}
-
-void JumpRopeScript::LateUpdate() {
-  // After the animator's Update: the frame it has just chosen is the one to show.
-  if (!rope || !rope->controller)
-    return;
-  auto* picture = rope->gameObject().GetComponent<eng::Image>();
-  const int state = rope->controller->FindState(rope->currentStateName());
-  const int frame = rope->currentFrame();
-  if (picture == nullptr || state < 0 || frame < 0)
-    return;
-  const auto& frames = rope->controller->states()[static_cast<std::size_t>(state)].clip.frames;
-  if (static_cast<std::size_t>(frame) < frames.size())
-    picture->sprite = frames[static_cast<std::size_t>(frame)];
 }
 
 void JumpRopeScript::RopeHit() {

@@ -40,9 +40,7 @@ class JumpRopeScript : public eng::Component, public eng::Inspectable {
 
   /// Shows the count of good jumps followed by "/5".
   eng::Ref<eng::Text> jumpCount;
-  /// The rope; its trigger "ActivateJumpRope" starts one swing. The rope is a picture on the
-  /// screen, and an animator only draws through a sprite renderer, so the frame it plays is
-  /// shown on the rope object's `Image` here.
+  /// The rope; its trigger "ActivateJumpRope" starts one swing.
   eng::Ref<eng::Animator> rope;
   /// The player's camera; its `jumpHeight` is the player's jump.
   eng::Ref<CameraScript> cs;
@@ -72,7 +70,6 @@ class JumpRopeScript : public eng::Component, public eng::Inspectable {
  protected:
   void OnEnable() override;
   void Update() override;
-  void LateUpdate() override;
 
  private:
   void ShowCount();

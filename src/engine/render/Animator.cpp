@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 
 namespace eng {
 
@@ -175,11 +176,16 @@ void Animator::ShowFrame() {
   const int frame = state->clip.FrameAt(stateTime_);
   if (frame < 0)
     return;
+  const auto& sprite = state->clip.frames[static_cast<size_t>(frame)];
+  // A picture in the world or one on the screen (the quiz's face, the jump rope).
   if (!spriteRenderer_)
     spriteRenderer_ = gameObject().GetComponent<SpriteRenderer>();
-  if (SpriteRenderer* renderer = spriteRenderer_.get()) {
-    renderer->sprite = state->clip.frames[static_cast<size_t>(frame)];
-  }
+  if (SpriteRenderer* renderer = spriteRenderer_.get())
+    renderer->sprite = sprite;
+  if (!image_)
+    image_ = gameObject().GetComponent<Image>();
+  if (Image* picture = image_.get())
+    picture->sprite = sprite;
 }
 
 const AnimatorController::State* Animator::currentState() const {

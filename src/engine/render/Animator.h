@@ -12,10 +12,11 @@
 
 namespace eng {
 
+class Image;
 class SpriteRenderer;
 
 /// Plays an `AnimatorController` on its object: keeps the parameter values, follows the
-/// transitions and puts the current clip frame on the object's `SpriteRenderer`.
+/// transitions and puts the current clip frame on the object's `SpriteRenderer` or UI `Image`.
 ///
 /// Each `Update` it first plays the current clip on by the frame time, then fires the first
 /// transition whose conditions hold (one per frame; the triggers it tested are cleared), then
@@ -92,6 +93,7 @@ class Animator : public Component {
   int state_ = -1;
   float stateTime_ = 0.0f;
   Ref<SpriteRenderer> spriteRenderer_;
+  Ref<Image> image_;
   mutable std::unordered_set<std::string> warned_;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "support/LogCapture.h"
 
 namespace eng {
@@ -245,6 +247,28 @@ TEST(SpriteClipTest, FrameAtLoopsOrHoldsTheLastFrame) {
   }
   EXPECT_EQ(SpriteClip{}.FrameAt(1.0f), -1);
   EXPECT_EQ(SpriteClip{}.length(), 0.0f);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// A screen picture (the quiz's face, the jump rope) plays its clips like a world one.
+TEST(AnimatorOnScreen, ShowsItsFramesOnTheObjectsImage) {
+  Engine engine;
+  GameObject& face = engine.CreateObject("Face");
+  face.AddComponent<RectTransform>();
+  Image& image = face.AddComponent<Image>();
+  Animator& animator = face.AddComponent<Animator>();
+  animator.controller = MakeController();
+  engine.RunFrame(kFrame);
+  ASSERT_NE(image.sprite, nullptr);
+  EXPECT_EQ(image.sprite->name, "idle0");
+  animator.SetTrigger("slap");
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(image.sprite->name, "slap0");
 }
 
 }  // namespace
