@@ -15,13 +15,7 @@ rm -rf "$data"
 ALSOFT_DRIVERS=null "$orbel" --width 1280 --height 720 --data-dir "$data" \
   >"$log" 2>&1 &
 pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Orbel$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window appeared"; cat "$log"; exit 1; }
+wait_for_window
 xdotool windowfocus "$window"
 # A loaded machine draws slowly: each try is any key for the launch warning, then a click on
 # the menu's Start button (a little above the middle), until the school is built.

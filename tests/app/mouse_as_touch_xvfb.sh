@@ -18,18 +18,8 @@ rm -rf "$data"
 ALSOFT_DRIVERS=null "$orbel" --scene Sandbox --mouse-as-touch --width 640 --height 360 \
   --data-dir "$data" >"$log" 2>&1 &
 pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Orbel$' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window appeared"; cat "$log"; exit 1; }
-for _ in $(seq 300); do
-  grep -q 'Navigation mesh baked' "$log" && break
-  sleep 0.1
-done
-grep -q 'Navigation mesh baked' "$log" || { echo "the sandbox was not built"; cat "$log"; exit 1; }
+wait_for_window
+wait_for_log "Navigation mesh baked" "the sandbox was not built"
 xdotool windowfocus "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y: the window on the screen
 sleep 1

@@ -12,3 +12,27 @@ display=:$(head -n 1 "$display_file")
 rm -f "$display_file"
 export DISPLAY=$display
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Sets `window` to the game's window once it shows (the game's output is in "$log").
+wait_for_window() {
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Orbel$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  echo "no window appeared"
+  cat "$log"
+  exit 1
+}
+
+# Waits up to 30 s for the game to log PATTERN; fails with MESSAGE and the log otherwise.
+wait_for_log() {
+  for _ in $(seq 300); do
+    grep -q "$1" "$log" && return 0
+    sleep 0.1
+  done
+  echo "$2"
+  cat "$log"
+  exit 1
+}
