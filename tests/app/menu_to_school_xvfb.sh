@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The way a player enters the school, through real X events in a real window: any key on the
-# launch warning, a click on the menu's Start button, W held to walk. The school must be built
-# (its navigation baked) and the game must still be running, then it is closed like a window.
-# Usage: menu_to_school_xvfb.sh ORBEL DATA_DIR
+# launch warning, a click on the menu's Start button (or, with "keys", Up to mark it and Return
+# to press it: the menu without a mouse), W held to walk. The school must be built (its
+# navigation baked) and the game must still be running, then it is closed like a window.
+# Usage: menu_to_school_xvfb.sh ORBEL DATA_DIR [keys]
 set -euo pipefail
 orbel=$1
 data=$2
+mode=${3:-mouse}
 log=$(mktemp)
 trap 'rm -f "$log"; kill "$pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 
@@ -22,7 +24,11 @@ xdotool windowfocus "$window"
 for _ in $(seq 30); do
   xdotool key space
   sleep 0.5
-  xdotool mousemove 640 275 click 1
+  if [ "$mode" = keys ]; then
+    xdotool key Up Return  # the first press marks Start; there is nothing above it
+  else
+    xdotool mousemove 640 275 click 1
+  fi
   sleep 0.5
   grep -q 'Navigation mesh baked' "$log" && break
 done
