@@ -1,6 +1,9 @@
 #include "scenes/AssetShelf.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,6 +17,33 @@
 #include "scenes/SchoolParts.h"
 
 namespace orbel {
+
+namespace {
+
+// Folders (and name beginnings) that hold the characters' lines, and the sounds in them that
+// are not speech. New lines go in these folders; a new non-speech sound there goes in the list.
+// The asset check holds this to what captions.json says has a speaker.
+constexpr std::string_view kSpokenGroups[] = {
+    "quiz/orbel_", "orbel/", "principal/", "playtime/", "bully/", "sweep/",
+};
+constexpr std::string_view kUnspokenInSpokenGroups[] = {
+    "quiz/orbel_screech",
+    "orbel/slap",
+    "principal/whistle",
+    "principal/delay",
+};
+
+}  // namespace
+
+eng::SoundCategory AssetShelf::CategoryOf(std::string_view soundName) {
+  if (soundName.starts_with("music/"))
+    return eng::SoundCategory::kMusic;
+  if (std::ranges::find(kUnspokenInSpokenGroups, soundName) != std::end(kUnspokenInSpokenGroups))
+    return eng::SoundCategory::kEffects;
+  const bool spoken = std::ranges::any_of(
+      kSpokenGroups, [&](std::string_view group) { return soundName.starts_with(group); });
+  return spoken ? eng::SoundCategory::kVoices : eng::SoundCategory::kEffects;
+}
 
 std::shared_ptr<eng::Texture> AssetShelf::Picture(const std::string& name, glm::vec4 standIn) {
   const std::string path = engine_.assets().Path("pictures/" + name + ".png");
@@ -50,9 +80,10 @@ std::shared_ptr<eng::AudioClip> AssetShelf::Sound(const std::string& name, float
     clip = engine_.audio().LoadClip(path);
   if (clip == nullptr) {
     missing_.push_back("sounds/" + name + ".ogg");
-    return school::SilentClip(name, standInSeconds);
+    clip = school::SilentClip(name, standInSeconds);
   }
   clip->SetName(name);
+  clip->SetCategory(CategoryOf(name));
   return clip;
 }
 

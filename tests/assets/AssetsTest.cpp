@@ -1,6 +1,6 @@
 // The assets folder as the game ships it: every picture and sound decodes, no sound is
-// silence, every sound has its caption, the schools find every file they ask for, and the
-// whole folder keeps to its size budget.
+// silence, every sound has its caption and is in the category that caption says, the schools
+// find every file they ask for, and the whole folder keeps to its size budget.
 #include <stdlib.h>  // mkdtemp
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/render/RenderSystem.h"
+#include "scenes/AssetShelf.h"
 #include "scenes/Sandbox.h"
 #include "scenes/Screens.h"
 #include "support/LogCapture.h"
@@ -108,6 +109,36 @@ TEST(Assets, EverySoundHasACaption) {
     const bool described = caption.contains("sound");
     EXPECT_TRUE(spoken || described) << name << ": a caption needs speaker and text, or sound";
   }
+}
+
+/// The kind of sound a caption describes: music by folder, a line when someone speaks it.
+eng::SoundCategory CategoryByCaption(const std::string& name, const nlohmann::json& caption) {
+  if (name.starts_with("music/"))
+    return eng::SoundCategory::kMusic;
+  return caption.contains("speaker") ? eng::SoundCategory::kVoices : eng::SoundCategory::kEffects;
+}
+
+TEST(Assets, EverySoundIsInTheCategoryItsCaptionSays) {
+  std::ifstream in(Root() / "captions.json");
+  const nlohmann::json captions = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(captions.is_object()) << "captions.json is not a JSON object";
+  for (const auto& [name, caption] : captions.items()) {
+    EXPECT_EQ(AssetShelf::CategoryOf(name), CategoryByCaption(name, caption))
+        << name << (caption.contains("speaker") ? " is spoken" : " is not spoken");
+  }
+
+  // The clips the shelf hands out carry it, stand-ins for missing files too.
+  eng::Engine engine;
+  AssetShelf shelf(engine);
+  for (const std::string& name : Names("sounds", ".ogg")) {
+    if (!captions.contains(name))
+      continue;  // EverySoundHasACaption reports it
+    EXPECT_EQ(shelf.Sound(name)->category(), CategoryByCaption(name, captions[name])) << name;
+  }
+  EXPECT_TRUE(shelf.missing().empty());
+  EXPECT_EQ(shelf.Sound("music/not_there")->category(), eng::SoundCategory::kMusic);
+  EXPECT_EQ(shelf.Sound("principal/not_there")->category(), eng::SoundCategory::kVoices);
+  EXPECT_EQ(shelf.missing().size(), 2u);
 }
 
 TEST(Assets, TheWholeFolderKeepsToItsBudget) {

@@ -11,8 +11,17 @@
 
 namespace eng {
 
+/// What kind of sound a clip is, so the player can set the loudness of each kind apart
+/// (`AudioSystem::SetCategoryVolume`).
+enum class SoundCategory {
+  kEffects,  ///< everything not below: doors, footsteps, screeches, jingles
+  kMusic,
+  kVoices,  ///< spoken lines of the characters
+};
+
 /// A sound held in memory: interleaved float samples, mono or stereo, at any sample rate.
-/// Clips never change once made, so sources, voices and back ends share them freely.
+/// The samples never change once made, so sources, voices and back ends share clips freely;
+/// the name and category are labels the game sets once, when it loads the clip.
 class AudioClip {
  public:
   /// What a load gives: the clip, or null and an error "file: what is wrong".
@@ -36,6 +45,11 @@ class AudioClip {
   const std::string& name() const { return name_; }
   /// Renames the clip: a game that keeps its clips in folders names them by their path there.
   void SetName(std::string name) { name_ = std::move(name); }
+  /// Whose volume the clip plays at; kEffects until set. A game that keeps its clips in
+  /// folders sets it when it loads them. A change reaches voices already playing the clip at
+  /// the end of the frame.
+  SoundCategory category() const { return category_; }
+  void SetCategory(SoundCategory category) { category_ = category; }
   /// 1 (mono) or 2 (stereo, left then right in each frame).
   int channels() const { return channels_; }
   /// [Hz] frames per second.
@@ -54,6 +68,7 @@ class AudioClip {
   AudioClip(std::string name, std::vector<float> samples, int channels, int frequency);
 
   std::string name_;
+  SoundCategory category_ = SoundCategory::kEffects;
   std::vector<float> samples_;
   int channels_;
   int frequency_;

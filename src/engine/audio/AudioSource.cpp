@@ -10,6 +10,16 @@
 
 namespace eng {
 
+namespace {
+
+/// [0..1] the player's volume for the kind of sound `clip` is; every voice playing it is
+/// scaled by it, so a settings slider is heard on sounds already under way.
+float CategoryVolume(const AudioSystem* system, const std::shared_ptr<AudioClip>& clip) {
+  return system != nullptr && clip ? system->categoryVolume(clip->category()) : 1.0f;
+}
+
+}  // namespace
+
 AudioSource::~AudioSource() {
   if (system_ == nullptr)
     return;
@@ -25,6 +35,8 @@ AudioBackend* AudioSource::Backend() {
   return &system_->backend();
 }
 
+// `volumeScale` is the voice's share of `volume`: the one-shot scale times the category
+// volume of its clip. Called before every `Play`, so a voice starts at the volume it keeps.
 void AudioSource::ApplySettings(AudioBackend& backend, VoiceId voice, float volumeScale,
                                 bool loops) const {
   VoiceSpatial spatial;
@@ -70,7 +82,7 @@ void AudioSource::Play() {
       return;
     }
   }
-  ApplySettings(backend, mainVoice_, 1.0f, loop);
+  ApplySettings(backend, mainVoice_, CategoryVolume(system_, voiceClip_), loop);
   backend.Play(mainVoice_);
   if (paused_) {
     paused_ = false;
@@ -139,7 +151,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volu
   if (thin && newest != oneShots_.rend() && now - newest->startedAt < kRestartWindow) {
     // Started again at once: the sound under way is this one.
     newest->volumeScale = std::max(newest->volumeScale, volumeScale);
-    ApplySettings(backend, newest->voice, newest->volumeScale, false);
+    ApplySettings(backend, newest->voice,
+                  newest->volumeScale * CategoryVolume(system_, oneShotClip), false);
     return;
   }
   OneShot shot{kNoVoice, volumeScale, oneShotClip, now};
@@ -153,7 +166,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShotClip, float volu
     if (shot.voice == kNoVoice)
       return;  // the back end says why, once: a clip started every frame must not flood the log
   }
-  ApplySettings(backend, shot.voice, volumeScale, false);
+  ApplySettings(backend, shot.voice, volumeScale * CategoryVolume(system_, oneShotClip), false);
   backend.Play(shot.voice);
   // A paused source keeps new one-shots waiting for UnPause with the rest.
   if (paused_)
@@ -209,11 +222,12 @@ void AudioSource::Sync(AudioBackend& backend) {
     mainVoice_ = kNoVoice;
     voiceClip_.reset();
   }
-  // Field changes and the object's movement reach the voices.
+  // Field changes, category volumes and the object's movement reach the voices.
   if (mainVoice_ != kNoVoice)
-    ApplySettings(backend, mainVoice_, 1.0f, loop);
+    ApplySettings(backend, mainVoice_, CategoryVolume(system_, voiceClip_), loop);
   for (const OneShot& shot : oneShots_)
-    ApplySettings(backend, shot.voice, shot.volumeScale, false);
+    ApplySettings(backend, shot.voice, shot.volumeScale * CategoryVolume(system_, shot.clip),
+                  false);
 }
 
 void AudioSource::FreeFinishedOneShots(AudioBackend& backend) {
@@ -242,7 +256,7 @@ void AudioSource::MoveToBackend(AudioBackend& from, AudioBackend& to) {
   if (mainVoice_ == kNoVoice)
     return;
   voiceClip_ = clip;
-  ApplySettings(to, mainVoice_, 1.0f, loop);
+  ApplySettings(to, mainVoice_, CategoryVolume(system_, voiceClip_), loop);
   to.Play(mainVoice_);
   if (mainState == VoiceState::kPaused)
     to.Pause(mainVoice_);

@@ -27,7 +27,7 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     log::Error("Audio back end not replaced: no back end was given");
     return;
   }
-  backend->SetGlobalVolume(listenerVolume_);
+  backend->SetGlobalVolume(listenerVolume_ * masterVolume_);
   backend->SetGlobalPause(listenerPause_);
   for (AudioSource* source : sources_)
     source->MoveToBackend(*backend_, *backend);
@@ -54,7 +54,21 @@ void AudioSystem::SetListenerPause(bool paused) {
 
 void AudioSystem::SetListenerVolume(float volume) {
   listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  backend_->SetGlobalVolume(listenerVolume_);
+  SendGlobalVolume();
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+  masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  SendGlobalVolume();
+}
+
+float AudioSystem::categoryVolume(SoundCategory category) const {
+  return categoryVolumes_.at(static_cast<std::size_t>(category));
+}
+
+void AudioSystem::SetCategoryVolume(SoundCategory category, float volume) {
+  // Voices take it in `AudioSource::Sync` at the end of the frame, with their other settings.
+  categoryVolumes_.at(static_cast<std::size_t>(category)) = std::clamp(volume, 0.0f, 1.0f);
 }
 
 AudioListener* AudioSystem::listener() const {
@@ -120,6 +134,10 @@ void AudioSystem::AddListener(AudioListener& listener) {
 void AudioSystem::RemoveListener(AudioListener& listener) {
   std::erase_if(listeners_,
                 [&](const Ref<AudioListener>& l) { return !l || l.get() == &listener; });
+}
+
+void AudioSystem::SendGlobalVolume() {
+  backend_->SetGlobalVolume(listenerVolume_ * masterVolume_);
 }
 
 void AudioSystem::SendListener() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,12 +11,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
 
-class AudioClip;
 class AudioListener;
 class AudioSource;
 class Engine;
@@ -36,9 +37,16 @@ struct SoundStart {
 /// Called with each start, from inside the `Play` or `PlayOneShot` that made it.
 using SoundStartHandler = std::function<void(const SoundStart&)>;
 
-/// Sound for the engine: owns the audio back end, the clip cache and the listener's global
-/// pause and volume. It starts on the silent `ClockAudioBackend`; a program with a sound device
-/// installs its own back end with `SetBackend` at start-up.
+/// Sound for the engine: owns the audio back end, the clip cache, the listener's global
+/// pause and volume, and the player's volumes (master and per `SoundCategory`). It starts on
+/// the silent `ClockAudioBackend`; a program with a sound device installs its own back end with
+/// `SetBackend` at start-up.
+///
+/// Loudness is a product: the back end's global volume is `listenerVolume * masterVolume`, and
+/// each voice's volume is its source's `volume`, times its one-shot scale, times the category
+/// volume of the clip it plays. The listener volume belongs to the game (an advert mutes it and
+/// restores it), master and category volumes to the player's settings, so neither undoes the
+/// other.
 ///
 /// At the end of every frame (`EndFrame`, after destroys and scene loads) it sends the
 /// listener's placement and each source's settings and position to the back end, advances the
@@ -52,9 +60,9 @@ class AudioSystem : public EngineSystem {
 
   AudioBackend& backend() { return *backend_; }
   const AudioBackend& backend() const { return *backend_; }
-  /// Replaces the back end (null is refused). Global pause, volume and listener placement carry
-  /// over; one-shots in flight end; a main clip that was playing or paused starts again from
-  /// its beginning on the new back end (paused if it was).
+  /// Replaces the back end (null is refused). Global pause, listener, master and category
+  /// volumes and listener placement carry over; one-shots in flight end; a main clip that was
+  /// playing or paused starts again from its beginning on the new back end (paused if it was).
   void SetBackend(std::unique_ptr<AudioBackend> backend);
 
   /// The clip of the sound file at `path`, loaded once: the same path gives the same clip.
@@ -68,9 +76,19 @@ class AudioSystem : public EngineSystem {
   /// where they were when cleared. Held sounds still count as playing.
   bool listenerPause() const { return listenerPause_; }
   void SetListenerPause(bool paused);
-  /// [0..1] volume of all sound.
+  /// [0..1] volume of all sound, set by the game (an advert silences the game and restores
+  /// it); clamped. It leaves `masterVolume` alone.
   float listenerVolume() const { return listenerVolume_; }
   void SetListenerVolume(float volume);
+  /// [0..1] the player's volume of all sound, on top of the listener volume; clamped.
+  /// Default 1.
+  float masterVolume() const { return masterVolume_; }
+  void SetMasterVolume(float volume);
+  /// [0..1] the player's volume of one kind of sound; clamped. Default 1. Sounds already
+  /// playing take a change at the end of the frame; a sound started afterwards is at it from
+  /// its first sample.
+  float categoryVolume(SoundCategory category) const;
+  void SetCategoryVolume(SoundCategory category, float volume);
   /// The listener in use (the one enabled last), or null when there is none; then the back end
   /// keeps the last placement it was given.
   AudioListener* listener() const;
@@ -95,6 +113,7 @@ class AudioSystem : public EngineSystem {
   void AddListener(AudioListener& listener);
   void RemoveListener(AudioListener& listener);
   void SendListener();
+  void SendGlobalVolume();
   /// Calls the handlers with a start (from `AudioSource`).
   void ReportStart(const SoundStart& start);
 
@@ -111,6 +130,8 @@ class AudioSystem : public EngineSystem {
   int reportingStarts_ = 0;                  // nesting depth of ReportStart
   bool listenerPause_ = false;
   float listenerVolume_ = 1.0f;
+  float masterVolume_ = 1.0f;
+  std::array<float, 3> categoryVolumes_{1.0f, 1.0f, 1.0f};  // by SoundCategory
 };
 
 }  // namespace eng
