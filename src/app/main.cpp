@@ -29,6 +29,7 @@
 #include "scenes/SchoolScenes.h"
 #include "scenes/Screens.h"
 #include "scenes/VisualDemo.h"
+#include "screens/GameSettings.h"
 
 namespace {
 
@@ -113,7 +114,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   eng::log::SetLevel(ParseLevel(options.logLevel));
-  options.window.vsync = !noVsync;
   if (frames->count() > 0)
     options.loop.maxFrames = options.frames;
 
@@ -127,6 +127,11 @@ int main(int argc, char** argv) {
     std::cerr << "orbel: " << engine.assets().NotFoundMessage() << "\n";
     return 1;
   }
+  // The player's settings from the last run; the command line's display flags win over them.
+  const orbel::GameSettings settings = orbel::GameSettings::Load(engine.prefs());
+  settings.ApplySound(engine);
+  options.window.fullscreen = options.window.fullscreen || settings.fullscreen;
+  options.window.vsync = settings.vsync && !noVsync;
 
   // The screens first: the launch scene must be build index 0 and "MainMenu" index 1.
   orbel::RegisterScreens(engine.scenes());

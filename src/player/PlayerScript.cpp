@@ -15,6 +15,7 @@
 #include "game/GameControllerScript.h"
 #include "game/InspectRef.h"
 #include "input/InputManager.h"
+#include "screens/GameSettings.h"
 
 namespace orbel {
 
@@ -32,7 +33,9 @@ void PlayerScript::Start() {
   rb = gameObject().GetComponent<eng::RigidBody>();
   stamina = maxStamina;
   playerRotation = transform().rotation();
-  mouseSensitivity = engine().prefs().GetFloat("MouseSensitivity", 1.0f);
+  const GameSettings settings = GameSettings::Load(engine().prefs());
+  mouseSensitivity = settings.lookSensitivity;
+  invertLook = settings.invertLook;
 }
 
 void PlayerScript::Update() {
@@ -53,7 +56,8 @@ void PlayerScript::FixedUpdate() {
 
 void PlayerScript::MouseMove() {
   // The look axis already delivers an amount per frame, so the turn is not scaled by time.
-  const float turn = InputManager::Instance().GetAxis("Mouse X") * mouseSensitivity;
+  const float turn =
+      InputManager::Instance().GetAxis("Mouse X") * mouseSensitivity * (invertLook ? -1.0f : 1.0f);
   glm::vec3 euler = eng::Transform::ToEuler(playerRotation);
   euler.y += turn;
   playerRotation = eng::Transform::FromEuler(euler);
@@ -179,6 +183,7 @@ void PlayerScript::Inspect(eng::FieldSink& sink) const {
   sink.Field("playerRotation", eng::Transform::ToEuler(playerRotation));
   sink.Field("frozenPosition", frozenPosition);
   sink.Field("mouseSensitivity", mouseSensitivity);
+  sink.Field("invertLook", invertLook);
   sink.Field("walkSpeed", walkSpeed);
   sink.Field("runSpeed", runSpeed);
   sink.Field("slowSpeed", slowSpeed);

@@ -41,6 +41,8 @@ class PlayerScript : public eng::Component, public eng::Inspectable {
   glm::vec3 frozenPosition{0.0f};
   /// [degrees per unit of the look axis]
   float mouseSensitivity = 0.0f;
+  /// A look input to the right turns left (the player's setting, read at start).
+  bool invertLook = false;
   float walkSpeed = 0.0f;  ///< [units/s]
   float runSpeed = 0.0f;   ///< [units/s]
   float slowSpeed = 0.0f;  ///< [units/s] once stamina is used up

@@ -6,6 +6,7 @@
 #include "characters/DetentionTextScript.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
@@ -21,13 +22,16 @@
 #include "scenes/AssetShelf.h"
 #include "scenes/SchoolParts.h"
 #include "scenes/Screens.h"
+#include "scenes/SettingsScreen.h"
 #include "scenes/UiKit.h"
 #include "screens/ActionHintScript.h"
 #include "screens/CaptionsScript.h"
 #include "screens/FocusPauseScript.h"
+#include "screens/GameSettings.h"
 #include "screens/MenuNavigation.h"
 #include "screens/NumberPadScript.h"
 #include "screens/PauseMenuScript.h"
+#include "screens/SettingsScript.h"
 
 namespace orbel::school {
 
@@ -67,26 +71,30 @@ std::shared_ptr<eng::AnimatorController> FeedController(AssetShelf& shelf) {
   return controller;
 }
 
-/// The pause menu under the "PAUSED" label: Resume, How to Play, Quit to the main menu and the
-/// keys for them; the instructions panel it opens; and the pause on leaving the window.
-void BuildPauseMenu(eng::Scene& scene, eng::GameObject& hud, GameControllerScript& gc) {
-  eng::GameObject& menu = ui::Rect(scene, hud, "PauseMenu", kCentre, {0, -40}, {900, 320});
+/// The pause menu under the "PAUSED" label: Resume, Settings, How to Play, Quit to the main
+/// menu and the keys for them; the panels it opens; and the pause on leaving the window.
+void BuildPauseMenu(eng::Scene& scene, eng::GameObject& hud, GameControllerScript& gc,
+                    eng::GameObject& shade) {
+  eng::GameObject& menu = ui::Rect(scene, hud, "PauseMenu", kCentre, {0, -70}, {900, 400});
   const ui::ButtonStyle style{.colour = {0.22f, 0.3f, 0.42f, 0.95f}, .fontSize = 28};
   auto& resume =
-      ui::CaptionButton(scene, menu, "ResumeButton", kCentre, {0, 100}, {360, 60}, "Resume", style);
-  auto& howTo = ui::CaptionButton(scene, menu, "PauseHowToPlayButton", kCentre, {0, 28}, {360, 60},
+      ui::CaptionButton(scene, menu, "ResumeButton", kCentre, {0, 120}, {360, 60}, "Resume", style);
+  auto& settingsButton = ui::CaptionButton(scene, menu, "PauseSettingsButton", kCentre, {0, 50},
+                                           {360, 60}, "Settings", style);
+  auto& howTo = ui::CaptionButton(scene, menu, "PauseHowToPlayButton", kCentre, {0, -20}, {360, 60},
                                   "How to Play", style);
-  auto& quit = ui::CaptionButton(scene, menu, "QuitToMenuButton", kCentre, {0, -44}, {360, 60},
+  auto& quit = ui::CaptionButton(scene, menu, "QuitToMenuButton", kCentre, {0, -90}, {360, 60},
                                  "Quit to the main menu", style);
-  auto& keys = ui::Label(scene, menu, "PauseKeys", kCentre, {0, -120}, {900, 40}, "", 22, kMiddle);
+  auto& keys = ui::Label(scene, menu, "PauseKeys", kCentre, {0, -160}, {900, 40}, "", 22, kMiddle);
   keys.color = {0.85f, 0.85f, 0.8f, 1.0f};
   menu.SetActive(false);
 
   auto& script = hud.AddComponent<PauseMenuScript>();
   script.gc = gc;
   script.menu = menu;
+  script.shade = shade;
   script.keysLabel = keys;
-  // Made after the menu, so that once open it covers it and takes its touches.
+  // Made after the menu, so that once open they cover it and take its touches.
   eng::GameObject& instructions = BuildHowToPlay(scene, hud);
   script.howToPlay = instructions;
   auto& back = ui::CaptionButton(scene, instructions, "PauseBackButton", kCentre, {0, -280},
@@ -95,10 +103,16 @@ void BuildPauseMenu(eng::Scene& scene, eng::GameObject& hud, GameControllerScrip
     if (panel)
       panel->SetActive(false);
   });
+  SettingsScript& settings = BuildSettingsPanel(scene, hud);
+  script.settings = settings.panel;
   const eng::Ref<PauseMenuScript> menuRef(script);
   resume.onClick.AddListener([menuRef] {
     if (menuRef)
       menuRef->Resume();
+  });
+  settingsButton.onClick.AddListener([ref = eng::Ref<SettingsScript>(settings)] {
+    if (ref)
+      ref->Open();
   });
   howTo.onClick.AddListener([menuRef] {
     if (menuRef)
@@ -192,11 +206,15 @@ eng::GameObject& BuildHud(eng::Scene& scene, AssetShelf& shelf, GameControllerSc
   jumpRope.gameObject().SetActive(false);
   jumpRopeScreen = jumpRope.gameObject();
 
+  // The pause darkens the school behind its menu, so the menu reads over any picture.
+  auto& shade = ui::FillPicture(scene, hud, "PauseShade", {0.0f, 0.0f, 0.0f, 0.6f});
+  shade.raycastTarget = false;
+  shade.gameObject().SetActive(false);
   auto& pause =
       ui::Label(scene, hud, "PauseText", kCentre, {0, 120}, {600, 80}, "PAUSED", 56, kMiddle);
   pause.gameObject().SetActive(false);
   gc.pauseText = pause.gameObject();
-  BuildPauseMenu(scene, hud, gc);
+  BuildPauseMenu(scene, hud, gc, shade.gameObject());
 
   // What "Action" would take, under the aim point.
   auto& hint = ui::Label(scene, hud, "ActionHint", kCentre, {0, -70}, {900, 40}, "", 24, kMiddle);
@@ -228,7 +246,13 @@ void BuildCaptions(eng::Scene& scene) {
   auto& text = ui::Label(scene, canvas, "CaptionText", {0.5f, 0.0f}, {0, 170}, {1100, 110}, "", 22,
                          eng::TextAnchor::kLowerCenter);
   text.color = {0.98f, 0.96f, 0.86f, 1.0f};
-  canvas.AddComponent<CaptionsScript>().label = text;
+  auto& captions = canvas.AddComponent<CaptionsScript>();
+  captions.label = text;
+  const GameSettings settings = GameSettings::Load(scene.engine().prefs());
+  captions.show = settings.captions;
+  captions.fontSize = GameSettings::CaptionFontSize(settings.captionSize);
+  if (const auto* pauseMenu = scene.FindComponent<PauseMenuScript>(true))
+    captions.coveredBy = pauseMenu->shade;
 }
 
 void DetentionText(eng::Scene& scene, eng::GameObject& hud, eng::Ref<DoorScript> officeDoor) {

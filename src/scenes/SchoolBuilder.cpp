@@ -20,6 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -46,6 +47,7 @@
 #include "scenes/SchoolMap.h"
 #include "scenes/SchoolParts.h"
 #include "scenes/TouchControls.h"
+#include "screens/GameSettings.h"
 
 namespace orbel {
 
@@ -158,6 +160,7 @@ class SchoolBuilder {
     mood = eng::RenderSettings{};
     mood.fogStart = map_.Float("fogStart");
     mood.fogEnd = map_.Float("fogEnd");
+    mood.flickerAmount = GameSettings::Load(scene_.engine().prefs()).flickerAmount();
     school_.registry = scene_.CreateObject("DataBase").AddComponent<DataBase>();
     // Adverts, when the school is the first scene played (the launch screen makes them
     // otherwise).

@@ -21,12 +21,14 @@
 #include "scenes/AssetShelf.h"
 #include "scenes/Sandbox.h"
 #include "scenes/SchoolScenes.h"
+#include "scenes/SettingsScreen.h"
 #include "scenes/UiKit.h"
 #include "screens/BackButtonScript.h"
 #include "screens/ExitButtonScript.h"
 #include "screens/HowToPlayScript.h"
 #include "screens/MenuNavigation.h"
 #include "screens/MouseSliderScript.h"
+#include "screens/SettingsScript.h"
 #include "screens/StartButton.h"
 #include "screens/StartScene.h"
 #include "screens/WarningScreenScript.h"
@@ -125,10 +127,10 @@ namespace {
 
 /// The look-sensitivity row: a caption, the slider and the value it shows.
 void BuildSensitivity(eng::Scene& scene, eng::GameObject& canvas) {
-  ui::Label(scene, canvas, "SensitivityLabel", kCentre, {0, -160}, {600, 40}, "Look sensitivity",
+  ui::Label(scene, canvas, "SensitivityLabel", kCentre, {0, -172}, {600, 40}, "Look sensitivity",
             26, kMiddle);
 
-  auto& track = ui::Picture(scene, canvas, "MouseSlider", kCentre, {0, -205}, {400, 16},
+  auto& track = ui::Picture(scene, canvas, "MouseSlider", kCentre, {0, -212}, {400, 16},
                             {0.25f, 0.25f, 0.28f, 1.0f});
   eng::GameObject& sliderObject = track.gameObject();
   auto& fill = ui::Picture(scene, sliderObject, "Fill", kCentre, {0, 0}, {0, 0}, kButtonBlue);
@@ -143,7 +145,7 @@ void BuildSensitivity(eng::Scene& scene, eng::GameObject& canvas) {
   slider.handleRect = handle.gameObject().GetComponent<eng::RectTransform>();
   slider.SetValueWithoutNotify(MouseSliderScript::kDefaultSensitivity);
 
-  auto& value = ui::Label(scene, canvas, "SensitivityValue", kCentre, {250, -205}, {80, 40},
+  auto& value = ui::Label(scene, canvas, "SensitivityValue", kCentre, {250, -212}, {80, 40},
                           SensitivityText(slider.value()), 24, eng::TextAnchor::kMiddleLeft);
   eng::Ref<eng::Text> valueRef(value);
   slider.onValueChanged.AddListener([valueRef](float v) {
@@ -167,10 +169,12 @@ void BuildMainMenu(eng::Scene& scene) {
   subtitle.color = kMuted;
 
   auto& start =
-      MenuButton(scene, canvas, "StartButton", {0, 85}, "Start").AddComponent<StartButton>();
-  auto& howTo = MenuButton(scene, canvas, "HowToPlayButton", {0, 5}, "How to Play")
+      MenuButton(scene, canvas, "StartButton", {0, 105}, "Start").AddComponent<StartButton>();
+  auto& howTo = MenuButton(scene, canvas, "HowToPlayButton", {0, 35}, "How to Play")
                     .AddComponent<HowToPlayScript>();
-  MenuButton(scene, canvas, "ExitButton", {0, -75}, "Exit").AddComponent<ExitButtonScript>();
+  eng::GameObject& settingsButton =
+      MenuButton(scene, canvas, "SettingsButton", {0, -35}, "Settings");
+  MenuButton(scene, canvas, "ExitButton", {0, -105}, "Exit").AddComponent<ExitButtonScript>();
   BuildSensitivity(scene, canvas);
 
   // A bad map keeps the school from loading; the fault shows under the menu instead, in small
@@ -190,6 +194,12 @@ void BuildMainMenu(eng::Scene& scene) {
       .AddComponent<BackButtonScript>()
       .screen = instructions;
   howTo.screen = instructions;
+  SettingsScript& settings = BuildSettingsPanel(scene, canvas);
+  settingsButton.GetComponent<eng::Button>()->onClick.AddListener(
+      [ref = eng::Ref<SettingsScript>(settings)] {
+        if (ref)
+          ref->Open();
+      });
   // Arrows, Tab, Return and Escape, or a pad, for a player without a mouse.
   scene.CreateObject("MenuNavigation").AddComponent<MenuNavigation>();
 }
@@ -219,6 +229,7 @@ void RegisterScreens(eng::SceneManager& scenes) {
   scenes.Register(kMainMenuScene, BuildMainMenu);
   scenes.Register(kResultsScene, BuildResults);
   scenes.Register(kSchoolScene, [](eng::Scene& scene) { BuildSchoolFromMap(scene, kSchoolMap); });
+  scenes.Register(kSettingsScene, BuildSettingsScene);
 }
 
 }  // namespace orbel

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/DeviceSource.h"
 #include "engine/platform/Devices.h"
@@ -22,10 +23,13 @@
 #include "input/PointerLock.h"
 #include "input/QuizKeyboard.h"
 #include "input/SwipeLook.h"
+#include "input/TouchControlsLook.h"
 #include "input/TouchControlsSwitch.h"
 #include "input/UIButton.h"
 #include "player/PlayerScript.h"
 #include "scenes/UiKit.h"
+#include "screens/GameSettings.h"
+#include "screens/PauseMenuScript.h"
 
 namespace orbel {
 
@@ -42,10 +46,12 @@ void SchoolTouchControls::Start() {
 }
 
 void SchoolTouchControls::LateUpdate() {
-  // Never over the game-over panel; they come back with the game.
+  // Never over the game-over panel, nor over a panel the pause menu opened (its own buttons
+  // are the controls there); they come back with the game.
   const bool caught = gc && gc->player && gc->player->gameOver;
+  const bool covered = pauseMenu && pauseMenu->panelOpen();
   if (touchSwitch && touchSwitch->controls) {
-    const bool wanted = touchSwitch->touchMode && !caught;
+    const bool wanted = touchSwitch->touchMode && !caught && !covered;
     if (touchSwitch->controls->activeSelf() != wanted)
       touchSwitch->controls->SetActive(wanted);
   }
@@ -66,6 +72,7 @@ void SchoolTouchControls::LateUpdate() {
 void SchoolTouchControls::Inspect(eng::FieldSink& sink) const {
   sink.Reference("gc", InspectTarget(gc));
   sink.Reference("quitButton", InspectTarget(quitButton));
+  sink.Reference("pauseMenu", InspectTarget(pauseMenu));
   sink.Reference("touchSwitch", InspectTarget(touchSwitch));
   sink.Reference("stick", InspectTarget(stick));
   sink.Reference("look", InspectTarget(look));
@@ -240,8 +247,9 @@ void AddTouchControls(eng::Scene& scene, GameControllerScript& gc) {
   VirtualButton(scene, root, "Look Behind", "LOOK\nBACK", kBottomRight, {-90 - kPitch, 90 + kPitch},
                 kButton);
   VirtualButton(scene, root, "Pause", "PAUSE", kTopRight, {-80, -80}, kButton);
-  // Under the "PAUSED" line, far from the pause button, so a missed resume is no quit.
-  eng::GameObject& quit = VirtualButton(scene, root, "Quit", "QUIT", kCentre, {0, -10}, kButton);
+  // Above the "PAUSED" line, clear of the pause menu's buttons and of the item bar, and far
+  // from the pause button, so a missed resume is no quit.
+  eng::GameObject& quit = VirtualButton(scene, root, "Quit", "QUIT", kCentre, {0, 250}, kButton);
 
   // The controller shows its use button only while the selected slot holds an item; it becomes
   // the "Use" widget, above "Jump".
@@ -255,6 +263,10 @@ void AddTouchControls(eng::Scene& scene, GameControllerScript& gc) {
   }
 
   BuildItemBarControls(scene, root, gc);
+  const GameSettings settings = GameSettings::Load(scene.engine().prefs());
+  auto& controlsLook = root.AddComponent<TouchControlsLook>();
+  controlsLook.size = settings.touchControlsSize;
+  controlsLook.opacity = settings.touchControlsOpacity;
 
   auto& devices = scene.CreateObject("Input Devices");
   auto& desktop = devices.AddComponent<DesktopInput>();
@@ -268,6 +280,7 @@ void AddTouchControls(eng::Scene& scene, GameControllerScript& gc) {
   auto& touch = devices.AddComponent<SchoolTouchControls>();
   touch.gc = gc;
   touch.quitButton = quit;
+  touch.pauseMenu = scene.FindComponent<PauseMenuScript>(true);
   touch.touchSwitch = toggle;
   touch.stick = stick;
   touch.look = look;

@@ -12,6 +12,7 @@ class Scene;
 namespace orbel {
 
 class GameControllerScript;
+class PauseMenuScript;
 
 class Joystick2;
 class SwipeLook;
@@ -28,6 +29,8 @@ class SchoolTouchControls : public eng::Component, public eng::Inspectable {
  public:
   eng::Ref<GameControllerScript> gc;
   eng::Ref<eng::GameObject> quitButton;
+  /// The pause menu, whose panels hide the quit button.
+  eng::Ref<PauseMenuScript> pauseMenu;
   /// Shows and hides the on-screen controls.
   eng::Ref<TouchControlsSwitch> touchSwitch;
   eng::Ref<Joystick2> stick;

@@ -6,8 +6,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetLocator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -29,6 +31,7 @@ void CaptionsScript::Inspect(eng::FieldSink& sink) const {
   sink.Reference("label", InspectTarget(label));
   sink.Field("show", show);
   sink.Field("fontSize", fontSize);
+  sink.Reference("coveredBy", InspectTarget(coveredBy));
   std::string text;
   for (const Line& line : lines_)
     text += (text.empty() ? "" : "\n") + line.text;
@@ -74,7 +77,8 @@ void CaptionsScript::LateUpdate() {
   if (!label)
     return;
   std::string text;
-  if (show) {
+  // A pause menu is not talked over.
+  if (show && !(coveredBy && coveredBy->activeInHierarchy())) {
     for (const Line& line : lines_)
       text += (text.empty() ? "" : "\n") + line.text;
   }

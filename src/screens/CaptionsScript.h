@@ -14,6 +14,7 @@
 
 namespace eng {
 class AudioSource;
+class GameObject;
 class Text;
 }  // namespace eng
 
@@ -51,6 +52,8 @@ class CaptionsScript : public eng::Component, public eng::Inspectable {
   bool show = true;
   /// [canvas units] height of a line on the label (a setting).
   int fontSize = 22;
+  /// While this is shown (the pause menu's shade), no lines are shown.
+  eng::Ref<eng::GameObject> coveredBy;
 
   /// The lines as shown, oldest first (also while `show` is off).
   std::vector<std::string> lines() const;

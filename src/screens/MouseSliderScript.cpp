@@ -15,15 +15,22 @@ void MouseSliderScript::Start() {
   // A first launch starts at the player's own default rather than the slider's low end, which
   // would leave the camera barely turning.
   slider->SetValue(engine().prefs().GetFloat(kPreferenceKey, kDefaultSensitivity));
+  written_ = slider->value();
 }
 
 void MouseSliderScript::Update() {
   if (!slider)
     return;
   eng::Prefs& prefs = engine().prefs();
+  // The settings panel sets the same preference: a change made there moves this slider.
+  if (prefs.HasKey(kPreferenceKey) && prefs.GetFloat(kPreferenceKey) != written_) {
+    written_ = prefs.GetFloat(kPreferenceKey);
+    slider->SetValueWithoutNotify(written_);
+  }
   const float value = slider->value();
   if (!prefs.HasKey(kPreferenceKey) || prefs.GetFloat(kPreferenceKey) != value)
     prefs.SetFloat(kPreferenceKey, value);
+  written_ = value;
 }
 
 void MouseSliderScript::OnDestroy() {

@@ -11,7 +11,8 @@ class Slider;
 namespace orbel {
 
 /// The menu's look-sensitivity slider: starts at the stored "MouseSensitivity" and stores what
-/// it shows on every frame, so the preference always equals the slider from the first frame on.
+/// it shows on every frame, so the preference always equals the slider from the first frame on;
+/// a change stored elsewhere (the settings panel) moves the slider to it.
 class MouseSliderScript : public eng::Component, public eng::Inspectable {
  public:
   static constexpr const char* kPreferenceKey = "MouseSensitivity";
@@ -27,6 +28,10 @@ class MouseSliderScript : public eng::Component, public eng::Inspectable {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  /// What this slider last stored, to tell a change made elsewhere from its own.
+  float written_ = 0.0f;
 };
 
 }  // namespace orbel

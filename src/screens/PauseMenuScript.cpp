@@ -11,9 +11,12 @@
 namespace orbel {
 
 void PauseMenuScript::Start() {
+  ShowKeys();
+}
+
+void PauseMenuScript::ShowKeys() {
   if (keysLabel) {
-    keysLabel->text = "Resume: " + KeysOf("Pause") +
-                      "     Quit to the main menu: " + KeysOf("Quit") + " (while paused)";
+    keysLabel->text = "Resume: " + KeysOf("Pause") + "     Quit: " + KeysOf("Quit");
   }
 }
 
@@ -24,10 +27,17 @@ void PauseMenuScript::LateUpdate() {
     quitPressed_ = false;
   }
   const bool paused = gc && gc->pauseText && gc->pauseText->activeSelf();
-  if (menu && menu->activeSelf() != paused)
+  if (shade && shade->activeSelf() != paused)
+    shade->SetActive(paused);
+  if (menu && menu->activeSelf() != paused) {
     menu->SetActive(paused);
+    if (paused)
+      ShowKeys();
+  }
   if (!paused && howToPlay && howToPlay->activeSelf())
     howToPlay->SetActive(false);
+  if (!paused && settings && settings->activeSelf())
+    settings->SetActive(false);
 }
 
 void PauseMenuScript::Resume() {
@@ -43,6 +53,10 @@ void PauseMenuScript::ShowHowToPlay() {
 void PauseMenuScript::QuitToMenu() {
   InputManager::Instance().SetButton("Quit", true);
   quitPressed_ = true;
+}
+
+bool PauseMenuScript::panelOpen() const {
+  return (howToPlay && howToPlay->activeSelf()) || (settings && settings->activeSelf());
 }
 
 std::string PauseMenuScript::KeysOf(const std::string& action) const {
@@ -61,7 +75,9 @@ std::string PauseMenuScript::KeysOf(const std::string& action) const {
 void PauseMenuScript::Inspect(eng::FieldSink& sink) const {
   sink.Reference("gc", InspectTarget(gc));
   sink.Reference("menu", InspectTarget(menu));
+  sink.Reference("shade", InspectTarget(shade));
   sink.Reference("howToPlay", InspectTarget(howToPlay));
+  sink.Reference("settings", InspectTarget(settings));
   sink.Reference("keysLabel", InspectTarget(keysLabel));
 }
 

@@ -47,6 +47,7 @@ TEST(PlayerInspect, ListsFieldsUnderTheirOwnNames) {
                                                     "playerRotation",
                                                     "frozenPosition",
                                                     "mouseSensitivity",
+                                                    "invertLook",
                                                     "walkSpeed",
                                                     "runSpeed",
                                                     "slowSpeed",

@@ -192,6 +192,7 @@ struct TurnCase {
   std::optional<float> sensitivity;  // stored preference, or none
   float axis;
   float degreesPerFrame;
+  bool inverted = false;  // the player's invert-look setting
 };
 
 void PrintTo(const TurnCase& c, std::ostream* os) {
@@ -203,6 +204,8 @@ class TurnTest : public ::testing::TestWithParam<TurnCase> {};
 TEST_P(TurnTest, TurnsPerFrame) {
   const TurnCase& c = GetParam();
   PlayerWorld w(c.sensitivity);
+  if (c.inverted)
+    w.engine.prefs().SetInt("InvertLook", 1);
   PlayerWorld::Input().SetAxis("Mouse X", c.axis);
   w.Frame();
   EXPECT_FLOAT_EQ(w.player->mouseSensitivity, c.sensitivity.value_or(1.0f));
@@ -224,7 +227,8 @@ TEST_P(TurnTest, TurnsPerFrame) {
 INSTANTIATE_TEST_SUITE_P(Player, TurnTest,
                          ::testing::Values(TurnCase{"NoPreference", std::nullopt, 4.0f, 4.0f},
                                            TurnCase{"Stored", 2.5f, 4.0f, 10.0f},
-                                           TurnCase{"StoredLeft", 2.5f, -6.0f, -15.0f}),
+                                           TurnCase{"StoredLeft", 2.5f, -6.0f, -15.0f},
+                                           TurnCase{"Inverted", 2.5f, 4.0f, -10.0f, true}),
                          [](const ::testing::TestParamInfo<TurnCase>& p) { return p.param.name; });
 
 }  // namespace

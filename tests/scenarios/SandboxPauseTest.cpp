@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/platform/Devices.h"
 #include "engine/platform/HeadlessDeviceSource.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
@@ -144,9 +145,24 @@ TEST(SandboxPauseKeys, ThePauseMenuWalksByKeys) {
   key(eng::KeyCode::kDownArrow);
   key(eng::KeyCode::kDownArrow);
   ASSERT_NE(world.engine.Find("FocusMark"), nullptr);
-  EXPECT_EQ(world.engine.Find("FocusMark")->transform().parent()->gameObject().name(),
-            "PauseHowToPlayButton");
+  const auto marked = [&world] {
+    const eng::GameObject* mark = world.engine.Find("FocusMark");
+    return mark != nullptr ? mark->transform().parent()->gameObject().name() : std::string();
+  };
+  EXPECT_EQ(marked(), "PauseSettingsButton");
+  key(eng::KeyCode::kReturn);
+  const eng::GameObject* settings = world.engine.Find("SettingsScreen");
+  ASSERT_NE(settings, nullptr) << "Return on Settings opens the panel";
+  key(eng::KeyCode::kDownArrow);
+  EXPECT_NE(marked().find("Button"), std::string::npos) << marked();
+  EXPECT_NE(marked().find("Settings"), 0u) << "the mark is on the panel, not the menu under it";
+  // Its Back button leads back to the menu.
+  world.engine.ui().Click(*world.engine.Find("SettingsBackButton"));
+  world.Frame();
+  EXPECT_EQ(world.engine.Find("SettingsScreen"), nullptr);
   key(eng::KeyCode::kUpArrow);
+  key(eng::KeyCode::kUpArrow);
+  EXPECT_EQ(marked(), "ResumeButton");
   key(eng::KeyCode::kReturn);  // Resume
   world.Frame();
   EXPECT_FALSE(world.gc().isGamePaused());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreensWorld.h"
+#include "engine/core/Prefs.h"
 #include "engine/platform/KeyCode.h"
 #include "engine/ui/Slider.h"
 #include "screens/MenuNavigation.h"
@@ -40,9 +41,29 @@ TEST_F(MenuWalk, NothingIsMarkedUntilAKeyMovesTheMark) {
   Key(KeyCode::kDownArrow);
   EXPECT_EQ(Marked(), "HowToPlayButton");
   Key(KeyCode::kTab);
+  EXPECT_EQ(Marked(), "SettingsButton");
+  Key(KeyCode::kTab);
   EXPECT_EQ(Marked(), "ExitButton");
   Key(KeyCode::kUpArrow);
-  EXPECT_EQ(Marked(), "HowToPlayButton");
+  EXPECT_EQ(Marked(), "SettingsButton");
+}
+
+TEST_F(MenuWalk, TheSettingsAreSetByKeysAlone) {
+  for (int i = 0; i < 3; ++i)
+    Key(KeyCode::kDownArrow);
+  ASSERT_EQ(Marked(), "SettingsButton");
+  Key(KeyCode::kReturn);
+  ASSERT_NE(world.engine.Find("SettingsScreen"), nullptr);
+  // Down to the first row's slider (master volume), and left turns it down.
+  Key(KeyCode::kDownArrow);
+  Key(KeyCode::kDownArrow);
+  ASSERT_EQ(Marked(), "MasterVolumeSlider");
+  Key(KeyCode::kLeftArrow);
+  EXPECT_LT(world.engine.prefs().GetFloat("MasterVolume", 1.0f), 1.0f);
+  // Escape leaves the panel for the menu, with the menu's mark back in reach.
+  Key(KeyCode::kEscape);
+  EXPECT_EQ(world.engine.Find("SettingsScreen"), nullptr);
+  EXPECT_EQ(world.sceneName(), "MainMenu");
 }
 
 TEST_F(MenuWalk, ReturnOpensTheInstructionsAndEscapeComesBack) {
@@ -59,7 +80,7 @@ TEST_F(MenuWalk, ReturnOpensTheInstructionsAndEscapeComesBack) {
 
 TEST_F(MenuWalk, ASliderTakesLeftAndRight) {
   Key(KeyCode::kTab);
-  for (int i = 0; i < 3 && Marked() != "MouseSlider"; ++i)
+  for (int i = 0; i < 4 && Marked() != "MouseSlider"; ++i)
     Key(KeyCode::kTab);
   ASSERT_EQ(Marked(), "MouseSlider");
   auto* slider = world.Object("MouseSlider").GetComponent<eng::Slider>();

@@ -15,6 +15,11 @@ struct Screen {
   float dpi = 96.0f;  ///< [dots per inch]
   /// [seconds] idle time before the display may sleep, or kNeverSleep / kSystemSetting.
   int sleepTimeout = kSystemSetting;
+  /// Desktop fullscreen. The game sets it to ask for the change; the window applies it after
+  /// the frame and writes back what it got (F11 changes it too). Headless it is only a value.
+  bool fullScreen = false;
+  /// Wait for the display's refresh; set and read back like `fullScreen`.
+  bool vsync = true;
 };
 
 }  // namespace eng

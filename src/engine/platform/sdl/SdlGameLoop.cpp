@@ -31,6 +31,9 @@ SdlGameLoop::SdlGameLoop(Engine& engine, SdlWindow& window, bool mouseAsTouch)
   source_ = source.get();
   source_->SetEventHandler([this](const SDL_Event& event) { OnSdlEvent(event); });
   engine_.devices().SetSource(std::move(source));
+  // The screen starts as the window opened, so the first frame's check changes nothing.
+  engine_.devices().screen().fullScreen = window.fullscreen();
+  engine_.devices().screen().vsync = window.vsync();
 
   engine_.application().SetUrlOpener([](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0)
@@ -110,6 +113,7 @@ bool SdlGameLoop::RunFrame(const std::string& screenshotPath) {
   // 2. What the game asked of the pointer and the screen this frame.
   ApplyCursor();
   ApplySleepTimeout();
+  ApplyDisplayMode();
 
   // 3. Draw, read back, present.
   const glm::ivec2 size = window_.drawableSize();
@@ -143,6 +147,7 @@ void SdlGameLoop::OnSdlEvent(const SDL_Event& event) {
         break;
       if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
         window_.ToggleFullscreen();
+        engine_.devices().screen().fullScreen = window_.fullscreen();
       } else if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
         // Always a way out of a captured pointer, as in a browser; the game still sees the key.
         Cursor& cursor = engine_.devices().cursor();
@@ -174,6 +179,17 @@ void SdlGameLoop::ApplyCursor() {
   SDL_ShowCursor((wanted.visible || mouseAsTouch_) && !locked ? SDL_ENABLE : SDL_DISABLE);
   appliedCursor_ = wanted;
   cursorApplied_ = true;
+}
+
+void SdlGameLoop::ApplyDisplayMode() {
+  Screen& screen = engine_.devices().screen();
+  if (screen.fullScreen != window_.fullscreen())
+    window_.SetFullscreen(screen.fullScreen);
+  if (screen.vsync != window_.vsync())
+    window_.SetVsync(screen.vsync);
+  // A refusal leaves the old mode; the game reads what it has, not what it asked for.
+  screen.fullScreen = window_.fullscreen();
+  screen.vsync = window_.vsync();
 }
 
 void SdlGameLoop::ApplySleepTimeout() {

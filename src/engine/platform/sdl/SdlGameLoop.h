@@ -65,6 +65,8 @@ class SdlGameLoop {
   void OnSdlEvent(const SDL_Event& event);
   void ApplyCursor();
   void ApplySleepTimeout();
+  /// Fullscreen and vsync as the game asks through the screen, and what the window got back.
+  void ApplyDisplayMode();
 
   Engine& engine_;
   SdlWindow& window_;
