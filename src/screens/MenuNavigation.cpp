@@ -150,17 +150,19 @@ void MenuNavigation::Back() {
 }
 
 void MenuNavigation::Update() {
-  // In the school the keys play the game, except in the pause menu.
+  // In the school the keys play the game, except in the pause menu; in the quiz a gamepad,
+  // which cannot type, walks the number pad (the keyboard types the answer there).
   const bool inSchool = static_cast<bool>(gc);
-  if (inSchool && !gc->isGamePaused()) {
+  const bool inQuiz = inSchool && !gc->isGamePaused() && gc->isLearningActive();
+  if (inSchool && !gc->isGamePaused() && !inQuiz) {
     if (selected_)
       Select(nullptr);
     return;
   }
   const eng::Devices& devices = engine().devices();
   using eng::KeyCode;
-  auto down = [&devices](KeyCode a, KeyCode b) {
-    return devices.GetKeyDown(a) || devices.GetKeyDown(b);
+  auto down = [&devices, inQuiz](KeyCode key, KeyCode padButton) {
+    return (!inQuiz && devices.GetKeyDown(key)) || devices.GetKeyDown(padButton);
   };
   glm::vec2 move{0.0f};
   if (down(KeyCode::kUpArrow, KeyCode::kGamepadDpadUp))
@@ -172,7 +174,10 @@ void MenuNavigation::Update() {
   else if (down(KeyCode::kRightArrow, KeyCode::kGamepadDpadRight))
     move = {1, 0};
   // The stick counts once each time it is pushed over the line.
-  const glm::vec2 stick{devices.GetAxis("Horizontal"), devices.GetAxis("Vertical")};
+  const glm::vec2 stick =
+      inQuiz ? glm::vec2{devices.GetGamepadAxis(eng::GamepadAxis::kLeftX),
+                         devices.GetGamepadAxis(eng::GamepadAxis::kLeftY)}
+             : glm::vec2{devices.GetAxis("Horizontal"), devices.GetAxis("Vertical")};
   if (move == glm::vec2(0.0f)) {
     if (stick.y > kStickPress && stickWas_.y <= kStickPress)
       move = {0, 1};
@@ -187,7 +192,7 @@ void MenuNavigation::Update() {
 
   if (move != glm::vec2(0.0f))
     Move(move);
-  else if (devices.GetKeyDown(KeyCode::kTab))
+  else if (!inQuiz && devices.GetKeyDown(KeyCode::kTab))
     Next();
   else if (down(KeyCode::kReturn, KeyCode::kGamepadA) && selected_)
     Press();

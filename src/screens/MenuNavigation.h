@@ -22,7 +22,8 @@ class GameControllerScript;
 /// Return or the pad's A presses the marked button, left and right move a marked slider, and
 /// Escape or B presses the screen's Back button where it has one. Nothing is marked until such
 /// a key is used, so a mouse or touch player sees no mark. In the school it only works while
-/// the game is paused: the rest of the time those keys play the game.
+/// the game is paused (the rest of the time those keys play the game) and, for a gamepad
+/// alone, in the quiz, where it walks the number pad and the OK button.
 class MenuNavigation : public eng::Component, public eng::Inspectable {
  public:
   /// [0..1 of the range] a slider's step per press.

@@ -17,7 +17,8 @@ class TouchControlsSwitch;
 
 /// The quiz's number pad for touch screens: digits, minus and delete type into the answer
 /// field (its OK is the quiz's own button), so a phone needs no system keyboard. It shows
-/// while the on-screen controls do, that is while the player plays by touch.
+/// while the on-screen controls do, that is while the player plays by touch, and for a player
+/// whose last key was a gamepad's (the d-pad then walks it, see `MenuNavigation`).
 class NumberPadScript : public eng::Component, public eng::Inspectable {
  public:
   /// The answer field the keys type into.
@@ -39,6 +40,7 @@ class NumberPadScript : public eng::Component, public eng::Inspectable {
 
  private:
   eng::Ref<TouchControlsSwitch> touch_;
+  bool padInUse_ = false;
 };
 
 }  // namespace orbel

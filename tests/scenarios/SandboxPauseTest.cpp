@@ -124,6 +124,46 @@ TEST(SandboxNumberPad, ShowsForTouchAndTypesTheAnswer) {
   EXPECT_EQ(field.text(), "12");
 }
 
+/// The quiz answered with a gamepad alone: its first button brings the pad up, the d-pad walks
+/// the keys and A presses them, OK included.
+TEST(SandboxNumberPad, AGamepadAloneAnswers) {
+  SandboxWorld world;
+  eng::HeadlessDeviceSource& source = *world.engine.devices().headless();
+  auto button = [&](eng::KeyCode code) {
+    source.PressKey(code);
+    world.Frame();
+    source.ReleaseKey(code);
+    world.Frame();
+  };
+  source.ConnectGamepad(true);
+  world.Press("Action");
+  ASSERT_TRUE(world.quizOpen());
+  world.Frame();
+  EXPECT_FALSE(world.Object("NumberPad").activeInHierarchy());
+  button(eng::KeyCode::kGamepadDpadUp);
+  ASSERT_TRUE(world.Object("NumberPad").activeInHierarchy()) << "a pad button shows the pad";
+  const auto marked = [&world] {
+    const eng::GameObject* mark = world.engine.Find("FocusMark");
+    return mark != nullptr ? mark->transform().parent()->gameObject().name() : std::string();
+  };
+  ASSERT_NE(marked(), "") << "the d-pad marks a control of the quiz";
+  // Walk to "Key 7", the pad's top left: up and left until it stops moving.
+  for (int i = 0; i < 8; ++i)
+    button(eng::KeyCode::kGamepadDpadUp);
+  for (int i = 0; i < 8; ++i)
+    button(eng::KeyCode::kGamepadDpadLeft);
+  ASSERT_EQ(marked(), "Key 7");
+  button(eng::KeyCode::kGamepadA);
+  button(eng::KeyCode::kGamepadDpadRight);
+  button(eng::KeyCode::kGamepadA);
+  auto& field = *world.Object("PlayerAnswer").GetComponent<eng::InputField>();
+  EXPECT_EQ(field.text(), "78");
+  // A key of the keyboard hands the answer back to typing: the pad goes, the answer stays.
+  button(eng::KeyCode::kDownArrow);
+  EXPECT_FALSE(world.Object("NumberPad").activeInHierarchy());
+  EXPECT_EQ(field.text(), "78");
+}
+
 }  // namespace
 }  // namespace orbel::test
 
