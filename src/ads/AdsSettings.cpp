@@ -54,25 +54,35 @@ std::string LocalName(const char* qualified) {
   return std::string(colon == std::string_view::npos ? name : name.substr(colon + 1));
 }
 
+// The node after `node` in document order within `root`'s subtree, or a null node at its end.
+// A walk by the tree's own links needs no stack: a settings file nested thousands deep (a bad
+// or hostile download) cannot overflow it.
+pugi::xml_node NextInTree(pugi::xml_node node, const pugi::xml_node& root) {
+  if (node.first_child())
+    return node.first_child();
+  while (node && node != root) {
+    if (node.next_sibling())
+      return node.next_sibling();
+    node = node.parent();
+  }
+  return {};
+}
+
 // All the text inside a node, in document order.
 std::string InnerText(const pugi::xml_node& node) {
   std::string text;
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-      text += child.value();
-    else if (child.type() == pugi::node_element)
-      text += InnerText(child);
+  for (pugi::xml_node n = NextInTree(node, node); n; n = NextInTree(n, node)) {
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+      text += n.value();
   }
   return text;
 }
 
+// Every META element under `node`, in document order.
 void CollectMeta(const pugi::xml_node& node, std::vector<pugi::xml_node>& out) {
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element)
-      continue;
-    if (std::string_view(child.name()) == "META")
-      out.push_back(child);
-    CollectMeta(child, out);
+  for (pugi::xml_node n = NextInTree(node, node); n; n = NextInTree(n, node)) {
+    if (n.type() == pugi::node_element && std::string_view(n.name()) == "META")
+      out.push_back(n);
   }
 }
 
@@ -279,8 +289,13 @@ void AdsSettings::DownloadFinished(const eng::HttpResponse& request) {
   }
   const std::string text = request.text();
   std::string error;
-  if (!ParseMetaChecked(text, &error)) {
-    // Keep the last good copy rather than replace it with something unreadable.
+  const std::optional<Map> parsed = ParseMetaChecked(text, &error);
+  // Well-formed is not enough: a captive portal's or a server's error page can be XML too, and
+  // would replace good settings with nothing. A settings document has its entries in META.
+  if (parsed && parsed->empty())
+    error = "it holds no META entries";
+  if (!parsed || parsed->empty()) {
+    // Keep the last good copy rather than replace it with something unusable.
     eng::log::Error(
         "[AdsSettings] the downloaded settings: {}; expected an XML document of META "
         "elements, keeping {}",

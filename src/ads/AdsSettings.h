@@ -95,7 +95,9 @@ class AdsSettings : public eng::Component, public eng::Inspectable {
   /// (percent-encoded) and "&market=android".
   std::string RemoteSettingsAddress() const;
   /// A download ended well: the document replaces the local copy and is applied. One that does
-  /// not read as a settings document (or a failed download) goes to `DownloadError`.
+  /// not read as a settings document (not XML, a key twice, or no entry in any META element,
+  /// like a server's error page sent as a success) keeps the local copy and applies it, as a
+  /// failed download does.
   void DownloadFinished(const eng::HttpResponse& request);
   /// A download failed: the local copy is applied.
   void DownloadError(const eng::HttpResponse& request);

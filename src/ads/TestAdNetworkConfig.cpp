@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,14 @@ namespace {
 
 using nlohmann::json;
 
+// A value as it reads in the file, for messages. Arrays and objects are named, not printed: one
+// nested deep enough would take the printer's recursion down with it.
+std::string Shown(const json& value) {
+  if (value.is_structured())
+    return std::string("an ") + value.type_name();
+  return value.dump();
+}
+
 // Reads `key` of `object` into `out` when present. A value that is not a number in
 // [low, high] fails with `expected` in the message.
 bool ReadNumber(const json& object, const char* key, const std::string& shownKey, double low,
@@ -21,7 +30,7 @@ bool ReadNumber(const json& object, const char* key, const std::string& shownKey
   if (it == object.end())
     return true;
   if (!it->is_number() || it->get<double>() < low || it->get<double>() > high) {
-    error = "\"" + shownKey + "\": expected " + expected + ", got " + it->dump();
+    error = fmt::format("\"{}\": expected {}, got {}", shownKey, expected, Shown(*it));
     return false;
   }
   out = static_cast<float>(it->get<double>());
@@ -33,7 +42,7 @@ bool ReadBool(const json& object, const char* key, bool& out, std::string& error
   if (it == object.end())
     return true;
   if (!it->is_boolean()) {
-    error = std::string("\"") + key + "\": expected true or false, got " + it->dump();
+    error = fmt::format("\"{}\": expected true or false, got {}", key, Shown(*it));
     return false;
   }
   out = it->get<bool>();
@@ -72,8 +81,9 @@ std::optional<TestAdNetworkConfig> TestAdNetworkConfig::FromJson(
   json root;
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // The message says the line, the column and what the parser expected there.
+  } catch (const json::exception& e) {
+    // A syntax error's message says the line, the column and what the parser expected there;
+    // others (a number too large for a double) say what the value was.
     error = e.what();
     return std::nullopt;
   }
@@ -92,10 +102,10 @@ std::optional<TestAdNetworkConfig> TestAdNetworkConfig::FromJson(
   TestAdNetworkConfig config;
   if (auto it = root.find("fillRate"); it != root.end()) {
     if (!it->is_object()) {
-      error =
+      error = fmt::format(
           "\"fillRate\": expected an object with \"banner\", \"interstitial\" and "
-          "\"rewardedVideo\" rates, got " +
-          it->dump();
+          "\"rewardedVideo\" rates, got {}",
+          Shown(*it));
       return std::nullopt;
     }
     WarnUnknownKeys(*it, "fillRate.", {"banner", "interstitial", "rewardedVideo"}, warnings);
@@ -115,7 +125,7 @@ std::optional<TestAdNetworkConfig> TestAdNetworkConfig::FromJson(
     return std::nullopt;
   if (auto it = root.find("networkName"); it != root.end()) {
     if (!it->is_string() || it->get<std::string>().empty()) {
-      error = "\"networkName\": expected a non-empty string, got " + it->dump();
+      error = fmt::format("\"networkName\": expected a non-empty string, got {}", Shown(*it));
       return std::nullopt;
     }
     config.networkName = it->get<std::string>();

@@ -40,8 +40,9 @@ struct TestAdNetworkConfig {
 
   float FillRate(AdFormat format) const;
 
-  /// Parses the JSON text above. On a syntax error, a wrong type or a value out of range it
-  /// returns nullopt and says where and what was expected in `error`. Keys it does not know
+  /// Parses the JSON text above. On a syntax error, a number too large for a double, a wrong
+  /// type or a value out of range it returns nullopt and says where and what was expected in
+  /// `error`. Keys it does not know
   /// (a misspelt one, say) are not fatal: each adds a line to `warnings` when given.
   static std::optional<TestAdNetworkConfig> FromJson(std::string_view text, std::string& error,
                                                      std::vector<std::string>* warnings = nullptr);

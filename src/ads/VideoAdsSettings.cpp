@@ -1,5 +1,8 @@
 #include "ads/VideoAdsSettings.h"
 
+#include <type_traits>
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -11,6 +14,14 @@ namespace {
 
 using nlohmann::json;
 
+// A value as it reads in the file, for messages. Arrays and objects are named, not printed: one
+// nested deep enough would take the printer's recursion down with it.
+std::string Shown(const json& value) {
+  if (value.is_structured())
+    return std::string("an ") + value.type_name();
+  return value.dump();
+}
+
 template <class T>
 bool Read(const json& object, const char* key, T& out, std::string& error) {
   auto it = object.find(key);
@@ -18,8 +29,8 @@ bool Read(const json& object, const char* key, T& out, std::string& error) {
     return true;
   const bool fits = std::is_same_v<T, bool> ? it->is_boolean() : it->is_string();
   if (!fits) {
-    error = std::string("\"") + key + "\": expected " +
-            (std::is_same_v<T, bool> ? "true or false" : "a string") + ", got " + it->dump();
+    error = fmt::format("\"{}\": expected {}, got {}", key,
+                        std::is_same_v<T, bool> ? "true or false" : "a string", Shown(*it));
     return false;
   }
   out = it->get<T>();
@@ -30,9 +41,16 @@ bool Read(const json& object, const char* key, T& out, std::string& error) {
 
 std::optional<VideoAdsSettings> VideoAdsSettings::FromJson(std::string_view text,
                                                            std::string& error) {
-  json object = json::parse(text, nullptr, false);
-  if (object.is_discarded() || !object.is_object()) {
-    error = "expected a JSON object";
+  json object;
+  try {
+    object = json::parse(text);
+  } catch (const json::exception& e) {
+    // The parser's own message says where (for a syntax error) and what went wrong.
+    error = e.what();
+    return std::nullopt;
+  }
+  if (!object.is_object()) {
+    error = fmt::format("expected a JSON object at the top level, got {}", object.type_name());
     return std::nullopt;
   }
   VideoAdsSettings s;
@@ -50,6 +68,8 @@ std::optional<VideoAdsSettings> VideoAdsSettings::FromJson(std::string_view text
 VideoAdsSettings VideoAdsSettings::Load(eng::Storage& storage) {
   if (!storage.Exists(kResourcePath))
     return {};
+  const auto resolved = storage.Resolve(kResourcePath);
+  const std::string shownPath = resolved ? resolved->string() : std::string(kResourcePath);
   std::string error;
   std::optional<VideoAdsSettings> settings;
   if (std::optional<std::string> text = storage.ReadText(kResourcePath))
@@ -57,7 +77,7 @@ VideoAdsSettings VideoAdsSettings::Load(eng::Storage& storage) {
   else
     error = "could not be read: " + storage.lastError();
   if (!settings) {
-    eng::log::Error("{}: {}; using the defaults", kResourcePath, error);
+    eng::log::Error("Video ad settings {}: {}; using the defaults", shownPath, error);
     return {};
   }
   return *settings;

@@ -30,8 +30,8 @@ struct VideoAdsSettings {
   bool showWarningLogs = true;
   bool showErrorLogs = true;
 
-  /// Parses the JSON text above; nullopt with the reason in `error` on a syntax error or a
-  /// value of the wrong type.
+  /// Parses the JSON text above; nullopt with the reason in `error` on a syntax error, a number
+  /// too large for a double, or a value of the wrong type.
   static std::optional<VideoAdsSettings> FromJson(std::string_view text, std::string& error);
   /// The resource file's settings; the defaults when it is absent or refused (logged).
   static VideoAdsSettings Load(eng::Storage& storage);

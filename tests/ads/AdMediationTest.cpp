@@ -331,8 +331,8 @@ TEST(AdMediationConfig, ReadsTheFileInTheDataFolder) {
 
 struct BadConfigCase {
   const char* name;
-  const char* text;
-  const char* expected;  // part of the report
+  std::string text;
+  std::string expected;  // part of the report
 };
 
 TEST(AdMediationConfig, ABadFileIsReportedWithTheFileAndWhatWasExpected) {
@@ -348,6 +348,13 @@ TEST(AdMediationConfig, ABadFileIsReportedWithTheFileAndWhatWasExpected) {
        "\"displaySeconds\": expected a number of seconds, 0 or more, got -1"},
       {"a switch that is a number", R"({"debug": 1})", "\"debug\": expected true or false, got 1"},
       {"an empty name", R"({"networkName": ""})", "\"networkName\": expected a non-empty string"},
+      {"a number too large for a double", R"({"loadLatency": 1e400})",
+       "number overflow parsing '1e400'"},
+      {"a number too large for a float", R"({"loadLatency": 1e300})",
+       "\"loadLatency\": expected a number of seconds, 0 or more, got 1e+300"},
+      {"a value nested deep",
+       "{\"loadLatency\": " + std::string(200000, '[') + std::string(200000, ']') + "}",
+       "\"loadLatency\": expected a number of seconds, 0 or more, got an array"},
   };
   for (const BadConfigCase& c : cases) {
     SCOPED_TRACE(c.name);

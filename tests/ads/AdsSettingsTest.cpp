@@ -198,6 +198,35 @@ TEST_F(AdsSettingsTest, ABadDocumentIsReportedAndAppliesAsDefaults) {
   }
 }
 
+TEST_F(AdsSettingsTest, ADocumentNestedThousandsDeepIsReadWithoutExhaustingTheStack) {
+  const auto nested = [](int depth, const std::string& inside) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+      text += "<a>";
+    text += inside;
+    for (int i = 0; i < depth; ++i)
+      text += "</a>";
+    return text;
+  };
+  for (const int depth : {40000, 200000}) {
+    SCOPED_TRACE(depth);
+    // Deep inside a value, where its text is gathered...
+    ASSERT_TRUE(storage().WriteText(
+        AdsSettings::kLocalPath,
+        Doc("<GAMEURL>" + nested(depth, "deep") + "</GAMEURL><IMAGEVER>2</IMAGEVER>")));
+    settings.LoadLocalSettings();
+    EXPECT_EQ(settings.GetValue("GAMEURL", ""), "deep");
+    EXPECT_EQ(settings.GetValue("IMAGEVER", 0), 2);
+
+    // ...and above the META element, where META elements are looked for.
+    ASSERT_TRUE(storage().WriteText(
+        AdsSettings::kLocalPath,
+        "<root>" + nested(depth, "<META><GAMEURL>found</GAMEURL></META>") + "</root>"));
+    settings.LoadLocalSettings();
+    EXPECT_EQ(settings.GetValue("GAMEURL", ""), "found");
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Preferences
 
@@ -280,12 +309,31 @@ TEST_F(AdsSettingsTest, DownloadsReplaceTheLocalCopyAndCompareImageVersions) {
 TEST_F(AdsSettingsTest, AnUnreadableOrFailedDownloadKeepsAndAppliesTheLocalCopy) {
   const std::string good = Doc("<GAMEURL>kept</GAMEURL>");
   ASSERT_TRUE(storage().WriteText(AdsSettings::kLocalPath, good));
-  for (const std::string bad : {"<html><body>Sign in to the wifi", ""}) {
+  struct Case {
+    std::string text;
+    std::string errorHas;
+  };
+  const std::vector<Case> cases = {
+      {"<html><body>Sign in to the wifi", "not an XML document"},
+      {"", "the document is empty"},
+      // Error pages that happen to be well-formed, sent with status 200.
+      {"<html><head><title>502</title></head><body><p>Bad gateway</p></body></html>",
+       "it holds no META entries"},
+      {"<html><head><META NAME=\"ROBOTS\" CONTENT=\"NOINDEX\"/></head><body/></html>",
+       "it holds no META entries"},
+      {Doc("<EMPTY></EMPTY>"), "it holds no META entries"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     settings.ready = false;
-    settings.DownloadFinished(Downloaded(bad));
+    LogCapture log;
+    settings.DownloadFinished(Downloaded(c.text));
     EXPECT_EQ(Local(), good);
     EXPECT_TRUE(settings.ready);
     EXPECT_EQ(settings.GetValue("GAMEURL", ""), "kept");
+    EXPECT_NE(log.text().find("[error] [AdsSettings] the downloaded settings: " + c.errorHas),
+              std::string::npos)
+        << log.text();
   }
   eng::HttpResponse failed;
   failed.error = "HTTP 500";

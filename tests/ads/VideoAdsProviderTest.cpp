@@ -241,6 +241,38 @@ TEST(VideoAdNetwork, InitialisesOnceFromItsResourceSettings) {
   EXPECT_EQ(network.gameId(), "first");
 }
 
+TEST(VideoAdNetwork, ABadResourceFileIsReportedWithItsPathAndGivesTheDefaults) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string expected;  // part of the report
+  };
+  const std::vector<Case> cases = {
+      {"not JSON", R"({"androidGameId": "1",)", "parse error at line 1"},
+      {"a number too large for a double", R"({"androidGameId": 1e400})",
+       "number overflow parsing '1e400'"},
+      {"not an object", "[]", "expected a JSON object at the top level, got array"},
+      {"a value nested deep",
+       "{\"iosGameId\": " + std::string(200000, '[') + std::string(200000, ']') + "}",
+       "\"iosGameId\": expected a string, got an array"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdsWorld world;
+    ASSERT_TRUE(world.engine.storage().WriteText(VideoAdsSettings::kResourcePath, c.file));
+    const std::string path =
+        world.engine.storage().Resolve(VideoAdsSettings::kResourcePath)->string();
+    LogCapture log;
+    const VideoAdsSettings settings = VideoAdsSettings::Load(world.engine.storage());
+    EXPECT_NE(log.text().find("[error] Video ad settings " + path + ": "), std::string::npos)
+        << log.text();
+    EXPECT_NE(log.text().find(c.expected), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("using the defaults"), std::string::npos);
+    EXPECT_EQ(settings.androidGameId, VideoAdsSettings::defaultAndroidGameId);
+    EXPECT_TRUE(settings.enableTestMode);
+  }
+}
+
 TEST(VideoAdNetwork, ReportsOneOutcomePerShowFromItsStep) {
   AdsWorld world;
   VideoAdNetwork& network = VideoAdNetwork::Instance();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -27,6 +30,17 @@ std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset) {
   return {line, column};
 }
 
+// The parser's message without its "[json.exception...]" tag and the position it repeats.
+std::string_view Reason(const nlohmann::json::exception& e) {
+  std::string_view reason = e.what();
+  if (const size_t cut = reason.find("] "); cut != std::string_view::npos)
+    reason.remove_prefix(cut + 2);
+  if (const size_t cut = reason.find(": ");
+      cut != std::string_view::npos && reason.starts_with("parse error"))
+    reason.remove_prefix(cut + 2);
+  return reason;
+}
+
 }  // namespace
 
 Prefs::Prefs(Storage& storage) : storage_(storage) {
@@ -45,10 +59,20 @@ void Prefs::Load() {
   if (!storage_.Exists(kFileName))
     return;
   const std::string shown = storage_.dataDir() + "/" + kFileName;
+  // The next save would write over a file that could not be used; keep it for the player (or
+  // a bug report) to look at instead.
+  const auto setAside = [&](const std::string& fault) {
+    const auto aside = storage_.SetAside(kFileName);
+    if (aside) {
+      log::Warning("Preferences '{}' {}; using defaults, the file is kept as '{}'", shown, fault,
+                   aside->string());
+    } else {
+      log::Warning("Preferences '{}' {}; using defaults", shown, fault);
+    }
+  };
   const auto text = storage_.ReadText(kFileName);
   if (!text) {
-    log::Warning("Preferences '{}' cannot be read ({}); using defaults", shown,
-                 storage_.lastError());
+    setAside(fmt::format("cannot be read ({})", storage_.lastError()));
     return;
   }
 
@@ -58,29 +82,41 @@ void Prefs::Load() {
   } catch (const nlohmann::json::parse_error& e) {
     // e.byte is 1-based and points just past the offending character.
     const auto [line, column] = LineAndColumn(*text, e.byte > 0 ? e.byte - 1 : 0);
-    // The parser's text repeats the position after its own prefix; keep only the reason.
-    std::string_view reason = e.what();
-    if (const size_t cut = reason.find(": "); cut != std::string_view::npos) {
-      reason.remove_prefix(cut + 2);
-    }
-    log::Warning("Preferences '{}' are corrupt at line {}, column {}: {}; using defaults", shown,
-                 line, column, reason);
+    setAside(fmt::format("are corrupt at line {}, column {}: {}", line, column, Reason(e)));
+    return;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double, say: the parser gives no position for those.
+    setAside(fmt::format("are corrupt: {}", Reason(e)));
     return;
   }
   if (!root.is_object()) {
-    log::Warning(
-        "Preferences '{}' are corrupt: expected a JSON object of keys, found {}; using "
-        "defaults",
-        shown, root.type_name());
+    setAside(
+        fmt::format("are corrupt: expected a JSON object of keys, found {}", root.type_name()));
     return;
   }
 
   for (const auto& [key, value] : root.items()) {
-    if (value.is_number_integer() && value.get<long long>() >= INT_MIN &&
-        value.get<long long>() <= INT_MAX) {
-      values_[key] = static_cast<int>(value.get<long long>());
+    if (value.is_number_integer()) {
+      // Unsigned first: get<long long> would wrap a value above LLONG_MAX into range.
+      const bool fits =
+          value.is_number_unsigned()
+              ? value.get<unsigned long long>() <= static_cast<unsigned>(INT_MAX)
+              : value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX;
+      if (fits) {
+        values_[key] = static_cast<int>(value.get<long long>());
+      } else {
+        log::Warning("Preferences '{}': key '{}' holds {}, out of range for an int; ignored", shown,
+                     key, value.dump());
+      }
     } else if (value.is_number_float()) {
-      values_[key] = static_cast<float>(value.get<double>());
+      // A float that would come out infinite turns every sum it enters into NaN.
+      const double d = value.get<double>();
+      if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+        values_[key] = static_cast<float>(d);
+      } else {
+        log::Warning("Preferences '{}': key '{}' holds {}, out of range for a float; ignored",
+                     shown, key, value.dump());
+      }
     } else if (value.is_string()) {
       values_[key] = value.get<std::string>();
     } else {
@@ -96,8 +132,11 @@ bool Prefs::Save() {
   if (!dirty_)
     return true;
   nlohmann::json root = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+  for (const auto& entry : values_) {
+    // A named reference rather than a structured binding: lambdas may not capture those before
+    // C++20's later fixes, and clang 14 refuses it.
+    const std::string& key = entry.first;
+    std::visit([&root, &key](const auto& v) { root[key] = v; }, entry.second);
   }
   if (!storage_.WriteText(kFileName, root.dump(2) + "\n"))
     return false;

@@ -17,8 +17,13 @@ namespace eng {
 /// - Saving: `Save()` writes the file if anything changed since it was loaded or last saved, and
 ///   the store saves itself the same way when it is destroyed (engine shutdown). Sets between
 ///   saves are lost if the program is killed; call `Save()` after changes that must survive one.
-/// - A corrupt file is reported (file, line, column and the parser's message) and read as empty;
-///   it is left on disk untouched until a Set (or Delete) makes the store write a new one.
+/// - A file that cannot be used (not JSON, not an object, a number too large for a double, or
+///   refused by `Storage`) is reported (file, line and column where the parser gives them, and
+///   its message), read as empty and renamed to "prefs.json.bad", so the next save cannot write
+///   over it.
+/// - A key whose value cannot be kept is skipped with a warning: a float that is not finite or
+///   beyond a float's range (1e300 would read as infinity), an integer beyond an int's, or a
+///   value of another type.
 class Prefs {
  public:
   static constexpr const char* kFileName = "prefs.json";

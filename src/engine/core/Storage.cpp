@@ -1,14 +1,17 @@
 #include "engine/core/Storage.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <random>
 #include <system_error>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 
@@ -35,6 +38,56 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+// Why a read of something with this status is refused; empty when it may be read.
+std::string WhyNotReadable(const struct stat& info) {
+  const mode_t mode = info.st_mode;
+  if (S_ISDIR(mode))
+    return "it is a folder";  // an ifstream would open it and then throw on the first read
+  if (S_ISFIFO(mode))
+    return "it is a FIFO, not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode))
+    return "it is a device, not a regular file";
+  if (S_ISSOCK(mode))
+    return "it is a socket, not a regular file";
+  if (!S_ISREG(mode))
+    return "it is not a regular file";
+  if (static_cast<std::uintmax_t>(info.st_size) > Storage::kMaxReadBytes) {
+    return fmt::format("it is {} bytes, more than the {} bytes a data file may hold",
+                       static_cast<std::uintmax_t>(info.st_size), Storage::kMaxReadBytes);
+  }
+  return {};
+}
+
+// A temp file name no other writer uses at the same time: this process's id, a count of its own
+// writes, and a random part for two processes that see the same id (separate containers on one
+// shared folder).
+std::string UniqueTempName(const std::string& fileName) {
+  static std::atomic<std::uint64_t> writes{0};
+  const std::uint64_t count = writes.fetch_add(1, std::memory_order_relaxed);
+  const std::uint32_t random = std::random_device{}();
+  return fmt::format(".{}.{}-{}-{:08x}.tmp", fileName, static_cast<long>(::getpid()), count,
+                     random);
+}
+
+// Temp files of `fileName` that a writer left when it died. A young one may be another game's
+// write in progress, so only old ones go.
+void RemoveStaleTemps(const fs::path& folder, const std::string& fileName) {
+  const std::string prefix = fmt::format(".{}.", fileName);
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
+      continue;
+    std::error_code entryError;
+    if (!fs::is_regular_file(it->symlink_status(entryError)) || entryError)
+      continue;
+    const auto written = fs::last_write_time(it->path(), entryError);
+    if (!entryError && now - written > Storage::kStaleTempAge)
+      fs::remove(it->path(), entryError);
+  }
 }
 
 }  // namespace
@@ -71,7 +124,7 @@ bool Storage::Fail(std::string message) {
 std::optional<fs::path> Storage::Resolve(std::string_view path) {
   const auto refuse = [&](std::string_view why) -> std::optional<fs::path> {
     log::Error("Storage: refused the path '{}': {}", path, why);
-    Fail("refused path '" + std::string(path) + "': " + std::string(why));
+    Fail(fmt::format("refused path '{}': {}", path, why));
     return std::nullopt;
   };
   if (path.find('\0') != std::string_view::npos)
@@ -111,36 +164,89 @@ bool Storage::Exists(std::string_view path) {
   const auto full = Resolve(path);
   if (!full)
     return false;
+  // Not following links: a link that leads nowhere is still something a reader must report.
   std::error_code ec;
-  return fs::exists(*full, ec);
+  return fs::exists(fs::symlink_status(*full, ec));
+}
+
+std::nullopt_t Storage::RefuseRead(const fs::path& full, std::string_view why) {
+  Fail(fmt::format("cannot read '{}': {}", full.string(), why));
+  log::Warning("Storage: {}", lastError_);
+  return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> Storage::ReadBytes(std::string_view path) {
   const auto full = Resolve(path);
   if (!full)
     return std::nullopt;
-  std::error_code kindError;
-  if (std::filesystem::is_directory(*full, kindError)) {
-    // An ifstream opens a folder and then throws on the first read.
-    Fail("cannot read '" + full->string() + "': it is a folder");
-    log::Warning("Storage: {}", lastError_);
-    return std::nullopt;
-  }
-  std::ifstream in(*full, std::ios::binary);
-  if (!in) {
+
+  // Look before opening: opening a FIFO waits for a writer that may never come, and opening a
+  // device can do things of its own.
+  struct stat info {};
+  if (::stat(full->c_str(), &info) != 0) {
     const int error = errno;
-    Fail("cannot read '" + full->string() + "': " + ErrnoText(error));
+    struct stat link {};
+    if (error == ENOENT && ::lstat(full->c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      std::error_code ec;
+      const fs::path target = fs::read_symlink(*full, ec);
+      return RefuseRead(*full,
+                        fmt::format("it is a link to '{}', which does not exist", target.string()));
+    }
+    if (error == ELOOP)
+      return RefuseRead(*full, "it is a link that leads round in a loop");
+    Fail(fmt::format("cannot read '{}': {}", full->string(), ErrnoText(error)));
     if (error != ENOENT)
       log::Warning("Storage: {}", lastError_);
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    Fail("read error in '" + full->string() + "'");
-    log::Warning("Storage: {}", lastError_);
-    return std::nullopt;
+  if (const std::string why = WhyNotReadable(info); !why.empty())
+    return RefuseRead(*full, why);
+
+  // Non-blocking, and checked again once open: the entry may have been swapped for a FIFO or a
+  // device since the look above.
+  const int fd = ::open(full->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    const int error = errno;
+    return RefuseRead(*full, ErrnoText(error));
   }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return RefuseRead(*full, ErrnoText(error));
+  }
+  if (const std::string why = WhyNotReadable(opened); !why.empty()) {
+    ::close(fd);
+    return RefuseRead(*full, why);
+  }
+
+  // Read to the end, but never past the cap: the file may grow while it is read.
+  constexpr size_t kChunk = 64 * 1024;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(opened.st_size) + kChunk);
+  while (true) {
+    const size_t before = bytes.size();
+    bytes.resize(before + kChunk);
+    const ssize_t n = ::read(fd, bytes.data() + before, kChunk);
+    if (n < 0) {
+      const int error = errno;
+      if (error == EINTR) {
+        bytes.resize(before);
+        continue;
+      }
+      ::close(fd);
+      return RefuseRead(*full, fmt::format("read error: {}", ErrnoText(error)));
+    }
+    bytes.resize(before + static_cast<size_t>(n));
+    if (n == 0)
+      break;
+    if (bytes.size() > kMaxReadBytes) {
+      ::close(fd);
+      return RefuseRead(
+          *full, fmt::format("it grew past the {} bytes a data file may hold", kMaxReadBytes));
+    }
+  }
+  ::close(fd);
   return bytes;
 }
 
@@ -173,23 +279,32 @@ bool Storage::WriteAtomically(const fs::path& target, std::span<const std::uint8
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
   if (ec) {
-    return Fail("cannot write '" + shown + "': cannot make the folder '" +
-                target.parent_path().string() + "': " + ec.message());
+    return Fail(fmt::format("cannot write '{}': cannot make the folder '{}': {}", shown,
+                            target.parent_path().string(), ec.message()));
   }
 
-  // The temp file sits beside the target (rename is atomic only within one filesystem) and has a
-  // fixed name, so a temp left by a crash is simply overwritten by the next write.
-  const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp");
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    return Fail("cannot write '" + shown + "': cannot create '" + temp.string() +
-                "': " + ErrnoText(errno));
+  // The temp file sits beside the target (rename is atomic only within one filesystem) and has
+  // a name of its own, so another game writing the same file never writes into it. O_EXCL: a
+  // name that is taken after all is never shared, a new one is drawn.
+  const std::string fileName = target.filename().string();
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temp = target.parent_path() / UniqueTempName(fileName);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST)
+      break;
   }
-  const auto abandon = [&](const std::string& what) {
+  if (fd < 0) {
+    const int error = errno;
+    return Fail(fmt::format("cannot write '{}': cannot create '{}': {}", shown, temp.string(),
+                            ErrnoText(error)));
+  }
+  const auto abandon = [&](std::string_view what) {
     const int error = errno;
     ::close(fd);
     ::unlink(temp.c_str());
-    return Fail("cannot write '" + shown + "': " + what + ": " + ErrnoText(error));
+    return Fail(fmt::format("cannot write '{}': {}: {}", shown, what, ErrnoText(error)));
   };
   if (!WriteAll(fd, bytes))
     return abandon("write failed");
@@ -198,7 +313,7 @@ bool Storage::WriteAtomically(const fs::path& target, std::span<const std::uint8
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
-    return Fail("cannot write '" + shown + "': close failed: " + ErrnoText(error));
+    return Fail(fmt::format("cannot write '{}': close failed: {}", shown, ErrnoText(error)));
   }
 
   if (beforeRename_)
@@ -207,8 +322,8 @@ bool Storage::WriteAtomically(const fs::path& target, std::span<const std::uint8
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
-    return Fail("cannot write '" + shown + "': cannot replace '" + target.string() +
-                "': " + ErrnoText(error));
+    return Fail(fmt::format("cannot write '{}': cannot replace '{}': {}", shown, target.string(),
+                            ErrnoText(error)));
   }
   // Make the rename itself durable. Best effort: the file is already whole either way.
   const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -216,6 +331,7 @@ bool Storage::WriteAtomically(const fs::path& target, std::span<const std::uint8
     ::fsync(dir);
     ::close(dir);
   }
+  RemoveStaleTemps(target.parent_path(), fileName);
   return true;
 }
 
@@ -226,11 +342,28 @@ bool Storage::Delete(std::string_view path) {
   std::error_code ec;
   fs::remove(*full, ec);
   if (ec) {
-    Fail("cannot delete '" + std::string(path) + "': " + ec.message());
+    Fail(fmt::format("cannot delete '{}': {}", path, ec.message()));
     log::Error("Storage: {}", lastError_);
     return false;
   }
   return true;
+}
+
+std::optional<fs::path> Storage::SetAside(std::string_view path) {
+  const auto full = Resolve(path);
+  if (!full)
+    return std::nullopt;
+  fs::path aside = *full;
+  aside += kSetAsideSuffix;
+  // The entry itself moves, whatever it is: a link is renamed, not what it points at.
+  if (::rename(full->c_str(), aside.c_str()) != 0) {
+    const int error = errno;
+    Fail(fmt::format("cannot set '{}' aside as '{}': {}", full->string(), aside.string(),
+                     ErrnoText(error)));
+    log::Error("Storage: {}", lastError_);
+    return std::nullopt;
+  }
+  return aside;
 }
 
 bool Storage::CreateFolder(std::string_view path) {
@@ -242,7 +375,7 @@ bool Storage::CreateFolder(std::string_view path) {
   if (!ec && !fs::is_directory(*full, ec) && !ec)
     ec = std::make_error_code(std::errc::file_exists);
   if (ec) {
-    Fail("cannot create the folder '" + std::string(path) + "': " + ec.message());
+    Fail(fmt::format("cannot create the folder '{}': {}", path, ec.message()));
     log::Error("Storage: {}", lastError_);
     return false;
   }

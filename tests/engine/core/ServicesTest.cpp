@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@ namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -150,7 +152,8 @@ TEST_F(StorageTest, RoundTripsTextAndBytesAndMakesTheFolderOnFirstWrite) {
   // Replacing a file leaves no temp file beside it.
   ASSERT_TRUE(storage.WriteText("notes.txt", "replaced"));
   EXPECT_EQ(ReadFile(fs::path(dataDir) / "notes.txt"), "replaced");
-  EXPECT_FALSE(fs::exists(fs::path(dataDir) / ".notes.txt.tmp"));
+  for (const auto& entry : fs::directory_iterator(dataDir))
+    EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr(".tmp")));
 
   EXPECT_TRUE(storage.Delete("notes.txt"));
   EXPECT_FALSE(storage.Exists("notes.txt"));
@@ -216,15 +219,29 @@ TEST_F(StorageTest, CrashBetweenTempFileAndRenameLeavesTheOldFileWhole) {
       ::testing::KilledBySignal(SIGKILL), "");
 
   const fs::path target = fs::path(dataDir) / "save.json";
-  const fs::path temp = fs::path(dataDir) / ".save.json.tmp";
+  const auto temps = [&] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dataDir)) {
+      if (entry.path().filename().string().starts_with(".save.json."))
+        found.push_back(entry.path());
+    }
+    return found;
+  };
   EXPECT_EQ(ReadFile(target), "old contents");
-  ASSERT_TRUE(fs::exists(temp)) << "the child got as far as the temp file";
+  ASSERT_EQ(temps().size(), 1u) << "the child got as far as its temp file";
+  const fs::path temp = temps().front();
   EXPECT_EQ(fs::file_size(temp), 100000u);
 
-  // The next write goes through and takes the leftover temp file with it.
+  // A young temp file may be another game's write in progress: the next write leaves it alone.
   ASSERT_TRUE(storage.WriteText("save.json", "new contents"));
   EXPECT_EQ(ReadFile(target), "new contents");
-  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_EQ(temps(), std::vector<fs::path>{temp});
+
+  // Once it is older than any write takes, it is a crash's leftover and goes.
+  fs::last_write_time(temp, fs::last_write_time(temp) - Storage::kStaleTempAge - 1min);
+  ASSERT_TRUE(storage.WriteText("save.json", "newer contents"));
+  EXPECT_EQ(ReadFile(target), "newer contents");
+  EXPECT_TRUE(temps().empty());
 }
 
 TEST_F(StorageTest, DefaultDataDirFollowsXdgThenHomeThenTmp) {
@@ -324,21 +341,23 @@ TEST_F(PrefsTest, SaveWritesNowAndTypeMismatchesReturnTheDefault) {
   EXPECT_FLOAT_EQ(prefs.GetFloat("volume"), 0.5f);
 }
 
-TEST_F(PrefsTest, CorruptFileIsReportedReadAsEmptyAndKeptUntilTheNextSet) {
+TEST_F(PrefsTest, CorruptFileIsReportedReadAsEmptyAndSetAsideBeforeTheNextSave) {
   const std::string corrupt = "{\n  \"MouseSensitivity\": 2.5,\n  \"Ads.showAds0\": oops\n}\n";
   Storage storage(dataDir);
   ASSERT_TRUE(storage.WriteText(Prefs::kFileName, corrupt));
   const fs::path file = fs::path(dataDir) / Prefs::kFileName;
+  const fs::path aside = fs::path(dataDir) / "prefs.json.bad";
   {
     LogCapture log;
     Engine engine(Config());
     EXPECT_THAT(log.text(), HasSubstr("[warning] Preferences '" + file.string() + "' are corrupt"));
     EXPECT_THAT(log.text(), HasSubstr("line 3"));
+    EXPECT_THAT(log.text(), HasSubstr("kept as '" + aside.string() + "'"));
     EXPECT_FLOAT_EQ(engine.prefs().GetFloat("MouseSensitivity", 1.0f), 1.0f);
     EXPECT_FALSE(engine.prefs().HasKey("MouseSensitivity"));
     EXPECT_TRUE(engine.prefs().Save());
   }
-  EXPECT_EQ(ReadFile(file), corrupt) << "neither Save() nor shutdown rewrote it";
+  EXPECT_EQ(ReadFile(aside), corrupt);
 
   {
     Prefs prefs(storage);
@@ -346,6 +365,7 @@ TEST_F(PrefsTest, CorruptFileIsReportedReadAsEmptyAndKeptUntilTheNextSet) {
   }
   Prefs prefs(storage);
   EXPECT_FLOAT_EQ(prefs.GetFloat("MouseSensitivity"), 0.75f);
+  EXPECT_EQ(ReadFile(aside), corrupt) << "saving a new file left the bad one alone";
 }
 
 TEST_F(PrefsTest, ValuesOfUnknownTypesAreSkippedWithAWarning) {
