@@ -132,8 +132,7 @@ eng::GameObject& BuildHud(eng::Scene& scene, AssetShelf& shelf, GameControllerSc
                           eng::Ref<eng::Slider>& staminaBar,
                           eng::Ref<eng::GameObject>& jumpRopeScreen) {
   eng::GameObject& hud = ui::CanvasRoot(scene, "HUD", 0);
-  const glm::vec2 topLeft{0, 1}, topRight{1, 1}, bottom{0.5f, 0}, bottomLeft{0, 0},
-      bottomRight{1, 0};
+  const glm::vec2 topLeft{0, 1}, bottom{0.5f, 0}, bottomLeft{0, 0}, bottomRight{1, 0};
 
   // Shown while something holds the screen; made first so the rest draws on top.
   auto& red = ui::Picture(scene, hud, "Red", kCentre, {0, 0}, {4000, 4000}, {1, 0, 0, 0.15f});

@@ -16,7 +16,7 @@
 namespace eng {
 class AudioClip;
 class GameObject;
-class Material;
+struct Material;
 class Scene;
 class Transform;
 struct Sprite;

@@ -15,7 +15,7 @@ class AudioClip;
 class Button;
 class GameObject;
 class InputField;
-class Material;
+struct Material;
 class RawImage;
 class RectTransform;
 class Scene;

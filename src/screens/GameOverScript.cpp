@@ -64,8 +64,12 @@ void GameOverScript::Update() {
 void GameOverScript::Inspect(eng::FieldSink& sink) const {
   // The pictures' names, comma-separated; an empty entry leaves an empty name.
   std::string names;
-  for (std::size_t i = 0; i < images.size(); ++i)
-    names += (i > 0 ? "," : "") + (images[i] ? images[i]->name : std::string());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    if (i > 0)
+      names += ',';
+    if (images[i])
+      names += images[i]->name;
+  }
   sink.Field("images", names);
   sink.Field("rare", rare ? rare->name : std::string());
 }
