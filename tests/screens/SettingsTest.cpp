@@ -12,6 +12,9 @@
 #include "engine/core/Storage.h"
 #include "engine/platform/KeyCode.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/GameControllerScript.h"
 #include "input/DesktopInput.h"
@@ -75,6 +78,38 @@ class PausedSettings : public ::testing::Test {
   GameControllerScript* gc = nullptr;
   SettingsScript* settings = nullptr;
 };
+
+TEST_F(PausedSettings, TheOnScreenControlsGrowFromTheirCornersAndFade) {
+  // Hidden under the open panel, so found under their root.
+  const auto* look = world.engine.FindComponent<TouchControlsLook>(true);
+  ASSERT_NE(look, nullptr);
+  auto control = [look](const std::string& name) -> eng::GameObject& {
+    return look->transform().Find(name)->gameObject();
+  };
+  auto rectOf = [&control](const std::string& name) {
+    return control(name).GetComponent<eng::RectTransform>()->worldRect();
+  };
+  auto alphaOf = [&control](const std::string& name) {
+    return control(name).GetComponent<eng::Image>()->color.a;
+  };
+  const eng::Rect action = rectOf("Btn Action");
+  const eng::Rect run = rectOf("Btn Run");
+  const float alpha = alphaOf("Btn Action");
+  settings->SetLevel(Level::kTouchControlsSize, 1.5f);
+  settings->SetLevel(Level::kTouchControlsOpacity, 0.5f);
+  const eng::Rect bigAction = rectOf("Btn Action");
+  EXPECT_NEAR(bigAction.width, 1.5f * action.width, 0.5f);
+  EXPECT_NEAR(bigAction.height, 1.5f * action.height, 0.5f);
+  const eng::Rect bigRun = rectOf("Btn Run");
+  EXPECT_LE(bigRun.max().x, bigAction.x) << "grown buttons keep apart";
+  EXPECT_LT(rectOf("Btn Run").center().x, run.center().x) << "moved out from the corner";
+  EXPECT_FLOAT_EQ(alphaOf("Btn Action"), 0.5f * alpha);
+  // Set again, the controls start from their own layout, not from the last change.
+  settings->SetLevel(Level::kTouchControlsSize, 1.0f);
+  settings->SetLevel(Level::kTouchControlsOpacity, 1.0f);
+  EXPECT_NEAR(rectOf("Btn Action").width, action.width, 0.5f);
+  EXPECT_FLOAT_EQ(alphaOf("Btn Action"), alpha);
+}
 
 TEST_F(PausedSettings, EveryChangeIsInForceAtOnceAndStored) {
   world.Tap("CaptionsButton");
