@@ -5,7 +5,7 @@ SAN_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test test-sanitize bench deps configure build clean format
+.PHONY: run test test-sanitize soak bench deps configure build clean format
 
 deps:
 	@bash scripts/install-deps
@@ -28,6 +28,13 @@ test-sanitize: deps
 	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCH=OFF
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	cd $(SAN_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The bot and the monkey on the sanitizer build; SOAK_FRAMES of game time (default an hour).
+SOAK_FRAMES ?= 216000
+soak: deps
+	cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCH=OFF
+	cmake --build $(SAN_DIR) -j $(JOBS) --target orbel
+	bash scripts/soak ./$(SAN_DIR)/orbel $(SOAK_FRAMES)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done

@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "app/LoopbackRecording.h"
+#include "bot/Autoplayer.h"
+#include "bot/Monkey.h"
+#include "bot/StateHash.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetLocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/sdl/SdlGameLoop.h"
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -45,6 +49,9 @@ struct Options {
   eng::WindowOptions window;
   eng::LoopOptions loop;
   eng::OpenAlOptions sound;
+  bool autoplay = false;
+  bool monkey = false;
+  float autoplayMistakes = 0.0f;
 };
 
 eng::log::Level ParseLevel(const std::string& name) {
@@ -101,6 +108,18 @@ int main(int argc, char** argv) {
                  "The frame --screenshot saves (default 60)")
       ->check(CLI::PositiveNumber)
       ->needs(screenshot);
+  CLI::Option* autoplay = cli.add_flag(
+      "--autoplay", options.autoplay,
+      "A bot plays the school (headless: until won, lost or stuck, then one line of JSON)");
+  cli.add_option("--autoplay-mistakes", options.autoplayMistakes,
+                 "Share of quiz problems the bot answers wrong, 0 to 1 (default 0)")
+      ->check(CLI::Range(0.0f, 1.0f))
+      ->needs(autoplay);
+  CLI::Option* monkey = cli.add_flag(
+      "--monkey", options.monkey,
+      "Headless: random input on every key, button, finger and stick (soak runs); one line of "
+      "JSON at the end");
+  monkey->needs(headless)->excludes(autoplay);
   cli.add_option("--audio-out", options.sound.waveOutFile,
                  "Record the sound into this WAV file instead of playing it (headless: mixed "
                  "in game time, frame by frame)");
@@ -116,6 +135,8 @@ int main(int argc, char** argv) {
   eng::log::SetLevel(ParseLevel(options.logLevel));
   if (frames->count() > 0)
     options.loop.maxFrames = options.frames;
+  if (options.autoplay && frames->count() == 0)
+    options.frames = orbel::kAutoplayFrameLimit;
 
   eng::EngineConfig config;
   config.dataDir = options.dataDir;
@@ -174,7 +195,9 @@ int main(int argc, char** argv) {
     }
   }
   // A windowed game starts where a player expects, at the launch screen.
-  const char* defaultScene = options.headless ? orbel::kHeadlessDemoScene : orbel::kLaunchScene;
+  const char* defaultScene = options.autoplay   ? orbel::kSchoolScene
+                             : options.headless ? orbel::kHeadlessDemoScene
+                                                : orbel::kLaunchScene;
   const std::string start = options.scene.empty() ? defaultScene : options.scene;
   // A school whose map is bad cannot be played: say what is wrong with it before a window opens
   // for nothing.
@@ -211,6 +234,18 @@ int main(int argc, char** argv) {
     // The controls file is there to edit from the first start, before any school is entered.
     orbel::KeyBindings::LoadOrCreate(engine.storage(), orbel::KeyBindings::kDefaultFile);
   }
+  orbel::Autoplayer* bot = nullptr;
+  if (options.autoplay) {
+    orbel::AutoplayOptions play;
+    play.mistakes = options.autoplayMistakes;
+    play.seed = engine.random().seed();
+    // In the window the bot is a demo loop: after a game it starts the next from the menu.
+    play.attract = !options.headless;
+    bot = &engine.AddSystem<orbel::Autoplayer>(engine, play);
+  }
+  orbel::Monkey* mashing = nullptr;
+  if (options.monkey)
+    mashing = &engine.AddSystem<orbel::Monkey>(engine, engine.random().seed());
   if (!engine.LoadSceneNow(start)) {
     if (script) {
       std::cerr << "orbel: " << options.script << ": no scene named '" << start << "'\n";
@@ -239,6 +274,27 @@ int main(int argc, char** argv) {
   }
   // Headless runs use a fixed frame time so that a seed replays exactly.
   constexpr float kHeadlessFrame = orbel::ScriptRunner::kFrameTime;
+  if (bot != nullptr) {
+    for (int frame = 0; frame < options.frames && !engine.application().quitRequested() &&
+                        bot->result() == orbel::Autoplayer::Result::kPlaying;
+         ++frame) {
+      engine.RunFrame(kHeadlessFrame);
+    }
+    // The last line is the run's record, for scripts to read.
+    std::cout << bot->ReportJson(orbel::StateHash::Of(engine)) << std::endl;
+    return bot->result() == orbel::Autoplayer::Result::kWon ? 0 : 1;
+  }
+  if (mashing != nullptr) {
+    for (int frame = 0;
+         frame < options.frames && !engine.application().quitRequested() && !mashing->frozen();
+         ++frame) {
+      engine.RunFrame(kHeadlessFrame);
+    }
+    std::cout << mashing->ReportJson(orbel::StateHash::Of(engine),
+                                     engine.application().quitRequested())
+              << std::endl;
+    return mashing->frozen() ? 1 : 0;
+  }
   for (int frame = 0; frame < options.frames && !engine.application().quitRequested(); ++frame) {
     engine.RunFrame(kHeadlessFrame);
   }

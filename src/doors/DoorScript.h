@@ -71,6 +71,8 @@ class DoorScript : public eng::Component, public eng::Inspectable {
   void InterstitialClosed(const std::string& advertiser);
 
   // Read-only views of the private state, for tests and tools.
+  /// Locked for a while (detention, the yellow lock): "Action" does not open it.
+  bool isLocked() const { return bDoorLocked; }
   bool doorOpenForTest() const { return bDoorOpen; }
   bool doorLockedForTest() const { return bDoorLocked; }
   /// [seconds]

@@ -68,6 +68,11 @@ class MathGameScript : public eng::Component, public eng::Inspectable {
   /// The answer control's handler: takes the answer once per problem (further presses in the
   /// same frame are part of the same answer), never after the third.
   void Check();
+  /// A problem is posed and waits for its answer (what a player sees as the empty field).
+  bool awaitingAnswer() const { return questionInProgress; }
+  /// The answer the posed problem takes, as text ("12", "-3"); no answer is right for an
+  /// impossible one. For tools that play the game, as the demo bot does.
+  std::string currentSolutionText() const { return FormatNumber(solution); }
   void NewProblem();
   void CheckAnswer();
   void ExitGame();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <sstream>
 
 namespace eng {
 
@@ -80,6 +81,18 @@ int Random::RoundHalfToEven(float x) {
     rounded = std::fmod(below, 2.0) == 0.0 ? below : below + 1.0;
   }
   return static_cast<int>(rounded);
+}
+
+std::uint64_t Random::StateDigest() const {
+  // The standard's text form of the engine is its whole state, the same on every library.
+  std::ostringstream state;
+  state << generator_;
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (const char c : state.str()) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
 }
 
 }  // namespace eng

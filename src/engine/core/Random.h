@@ -18,6 +18,9 @@ class Random {
 
   void SetSeed(unsigned seed);
   unsigned seed() const { return seed_; }
+  /// A digest of where the sequence stands: two generators that will draw the same from now on
+  /// have the same digest (for replay checks).
+  std::uint64_t StateDigest() const;
 
   /// Uniform real in the closed range [0, 1].
   float Value();
