@@ -21,9 +21,16 @@
 #include "player/PlayerScript.h"
 #include "quiz/MathGameScript.h"
 #include "scenes/Sandbox.h"
+#include "support/TempDir.h"
 
 namespace eng {
 namespace {
+
+EngineConfig ScratchConfig(const test::TempDir& dir) {
+  EngineConfig config;
+  config.dataDir = dir.path().string();
+  return config;
+}
 
 // Half the canvas's 1280 x 720 design: a canvas unit is half a pixel here.
 constexpr int kWidth = 640;
@@ -144,7 +151,9 @@ class WindowSandboxControls : public ::testing::Test {
     Push(e);
   }
 
-  Engine engine;
+  // A scratch data folder: the player's own settings must not steer the test.
+  test::TempDir dir;
+  Engine engine{ScratchConfig(dir)};
   SdlWindow window;
 };
 

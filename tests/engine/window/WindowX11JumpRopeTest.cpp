@@ -22,9 +22,16 @@
 #include "engine/ui/Text.h"
 #include "player/PlayerScript.h"
 #include "scenes/Sandbox.h"
+#include "support/TempDir.h"
 
 namespace eng {
 namespace {
+
+EngineConfig ScratchConfig(const test::TempDir& dir) {
+  EngineConfig config;
+  config.dataDir = dir.path().string();
+  return config;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -74,7 +81,9 @@ class WindowX11JumpRope : public ::testing::Test {
     return false;
   }
 
-  Engine engine;
+  // A scratch data folder: the player's own settings must not steer the test.
+  test::TempDir dir;
+  Engine engine{ScratchConfig(dir)};
   SdlWindow window;
   std::unique_ptr<SdlGameLoop> loop;
   std::string xWindow;
