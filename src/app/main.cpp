@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/net/HttpDownloader.h"
 #include "engine/platform/sdl/SdlGameLoop.h"
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -51,6 +52,7 @@ struct Options {
   eng::OpenAlOptions sound;
   bool autoplay = false;
   bool monkey = false;
+  std::string stateDump;
   float autoplayMistakes = 0.0f;
 };
 
@@ -62,6 +64,20 @@ eng::log::Level ParseLevel(const std::string& name) {
   if (name == "off")
     return eng::log::Level::kOff;
   return eng::log::Level::kInfo;
+}
+
+/// For telling two runs apart: the state the hash digests, as text.
+void WriteStateDump(eng::Engine& engine, const std::string& path) {
+  if (path.empty())
+    return;
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) {
+    std::cerr << "orbel: cannot write the state dump " << path << "\n";
+    return;
+  }
+  const std::string dump = orbel::StateHash::Dump(engine);
+  std::fwrite(dump.data(), 1, dump.size(), file);
+  std::fclose(file);
 }
 
 }  // namespace
@@ -120,6 +136,9 @@ int main(int argc, char** argv) {
       "Headless: random input on every key, button, finger and stick (soak runs); one line of "
       "JSON at the end");
   monkey->needs(headless)->excludes(autoplay);
+  cli.add_option("--state-dump", options.stateDump,
+                 "With --autoplay or --monkey: write what the final hash is made of to this file")
+      ->needs(headless);
   cli.add_option("--audio-out", options.sound.waveOutFile,
                  "Record the sound into this WAV file instead of playing it (headless: mixed "
                  "in game time, frame by frame)");
@@ -234,6 +253,10 @@ int main(int argc, char** argv) {
     // The controls file is there to edit from the first start, before any school is entered.
     orbel::KeyBindings::LoadOrCreate(engine.storage(), orbel::KeyBindings::kDefaultFile);
   }
+  // A headless bot or monkey run replays exactly from its seed: no download may arrive a frame
+  // sooner or later on a faster machine or network.
+  if (options.headless && (options.autoplay || options.monkey))
+    eng::HttpDownloader::For(engine).SetOffline(true);
   orbel::Autoplayer* bot = nullptr;
   if (options.autoplay) {
     orbel::AutoplayOptions play;
@@ -280,6 +303,7 @@ int main(int argc, char** argv) {
          ++frame) {
       engine.RunFrame(kHeadlessFrame);
     }
+    WriteStateDump(engine, options.stateDump);
     // The last line is the run's record, for scripts to read.
     std::cout << bot->ReportJson(orbel::StateHash::Of(engine)) << std::endl;
     return bot->result() == orbel::Autoplayer::Result::kWon ? 0 : 1;
@@ -290,6 +314,7 @@ int main(int argc, char** argv) {
          ++frame) {
       engine.RunFrame(kHeadlessFrame);
     }
+    WriteStateDump(engine, options.stateDump);
     std::cout << mashing->ReportJson(orbel::StateHash::Of(engine),
                                      engine.application().quitRequested())
               << std::endl;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -46,8 +47,33 @@ class Digest {
 
 }  // namespace
 
-std::string StateHash::Of(eng::Engine& engine) {
-  Digest d;
+namespace {
+
+/// Writes the same fields as text, for `Dump`.
+class Lines {
+ public:
+  template <class T>
+  void Value(const T& value) {
+    if constexpr (std::is_floating_point_v<T>) {
+      char buffer[64];
+      std::snprintf(buffer, sizeof buffer, " %a", static_cast<double>(value));
+      text_ += buffer;
+    } else {
+      text_ += ' ' + std::to_string(value);
+    }
+  }
+  void Text(std::string_view text) {
+    text_ += '\n';
+    text_ += text;
+  }
+  std::string text() const { return text_ + '\n'; }
+
+ private:
+  std::string text_;
+};
+
+template <class Sink>
+void Visit(eng::Engine& engine, Sink& d) {
   eng::Scene& scene = engine.activeScene();
   d.Text(scene.name());
   d.Value(engine.time().frameCount());
@@ -66,6 +92,7 @@ std::string StateHash::Of(eng::Engine& engine) {
     d.Value(q.z);
   }
   if (const auto* gc = engine.FindComponent<GameControllerScript>(true)) {
+    d.Text("school");
     d.Value(gc->notebooks);
     d.Value(gc->exitsReached);
     d.Value(gc->spoopMode);
@@ -78,7 +105,21 @@ std::string StateHash::Of(eng::Engine& engine) {
       d.Value(gc->player->gameOver);
     }
   }
+  d.Text("random");
   d.Value(engine.random().StateDigest());
+}
+
+}  // namespace
+
+std::string StateHash::Dump(eng::Engine& engine) {
+  Lines lines;
+  Visit(engine, lines);
+  return lines.text();
+}
+
+std::string StateHash::Of(eng::Engine& engine) {
+  Digest d;
+  Visit(engine, d);
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(d.value()));
   return text;

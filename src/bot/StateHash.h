@@ -17,6 +17,9 @@ class StateHash {
  public:
   /// 16 hex digits.
   static std::string Of(eng::Engine& engine);
+  /// What the digest is made of, one line per object and per count, floats in exact hex: two
+  /// dumps side by side show where two runs parted.
+  static std::string Dump(eng::Engine& engine);
 };
 
 }  // namespace orbel

@@ -191,6 +191,9 @@ HttpDownloader::Id HttpDownloader::Start(HttpRequest request, Callback done, Ref
     log::Warning("Download refused: {}", why);
     job->response.error = "refused: " + why;
     job->finished.store(true);
+  } else if (offline_) {
+    job->response.error = "offline: downloads are off for this run";
+    job->finished.store(true);
   } else {
     Job* raw = job.get();
     job->worker = std::thread([raw] { raw->Run(); });

@@ -78,6 +78,12 @@ class HttpDownloader : public EngineSystem {
   /// Downloads started and not yet delivered.
   std::size_t pending() const;
 
+  /// No network: every download fails at once (delivered at the next frame, as any failure),
+  /// so a run whose outcome must not hang on a network's timing (replays, the bot, soak runs)
+  /// is the same on every machine.
+  void SetOffline(bool offline) { offline_ = offline; }
+  bool offline() const { return offline_; }
+
   /// Hands finished downloads to their callbacks now; `BeginFrame` calls it every frame.
   void Deliver();
   void BeginFrame() override { Deliver(); }
@@ -94,6 +100,7 @@ class HttpDownloader : public EngineSystem {
   std::vector<std::shared_ptr<Job>> jobs_;
   Id nextId_ = 1;
   Engine* engine_ = nullptr;  // set by For(), to forget the registration on the way out
+  bool offline_ = false;
 };
 
 }  // namespace eng
