@@ -46,6 +46,10 @@ constexpr float kRunFrom = 15.0f;
 constexpr float kSodaAt = 9.0f;
 /// [frames] re-plans the path this often.
 constexpr int kRepathFrames = 30;
+/// [frames] facing a thing to take without it in the aim before stepping towards it.
+constexpr int kAimPatience = 60;
+/// [units] how far from its spot the bot may step while taking a thing.
+constexpr float kTakingRoom = 3.0f;
 /// [frames] a player reads the problem before typing.
 constexpr int kReadingFrames = 20;
 
@@ -361,18 +365,35 @@ void Autoplayer::Walk() {
     return;
   }
 
-  // At the spot for a notebook or an item: face it and take it.
-  if (goal_.kind != Goal::Kind::kExit && glm::length(Flat(goal_.position - at)) < kCornerReach) {
-    input.SetAxis("Vertical", 0.0f);
-    input.SetAxis("Horizontal", 0.0f);
+  // At the spot for a notebook or an item: face it and take it. A spot a little off the one
+  // planned may leave the thing just out of the aim: then a few steps towards it.
+  const float fromSpot = glm::length(Flat(goal_.position - at));
+  taking_ = unstick_ == 0 && goal_.kind != Goal::Kind::kExit &&
+            (fromSpot < kCornerReach || (aimTries_ > 0 && fromSpot < kTakingRoom));
+  if (taking_) {
     const float error = TurnToward(goal_.object->transform().position());
-    if (std::fabs(error) < 3.0f && engine_.time().frameCount() % 10 == 0) {
-      const auto hit = AimRay::Cast(engine_);
+    float step = 0.0f;
+    if (std::fabs(error) < 3.0f) {
+      ++aimTries_;
+      const auto hit = engine_.time().frameCount() % 10 == 0 ? AimRay::Cast(engine_) : std::nullopt;
       if (hit && hit->gameObject == goal_.object.get())
         Tap("Action");
+      else if (aimTries_ > kAimPatience)
+        step = 0.4f;
     }
+    // Still not in the aim (up on something, the view above the thing): back off and come
+    // again from a new spot.
+    if (aimTries_ > 4 * kAimPatience) {
+      aimTries_ = 0;
+      goal_ = {};
+      unstick_ = 60;
+      return;
+    }
+    input.SetAxis("Vertical", step);
+    input.SetAxis("Horizontal", 0.0f);
     return;
   }
+  aimTries_ = 0;
 
   // On the way: follow the corners, open what is in the way.
   while (corner_ < path_.size() && glm::length(Flat(path_[corner_] - at)) < kCornerReach)
@@ -408,7 +429,8 @@ void Autoplayer::Walk() {
 std::optional<glm::vec3> Autoplayer::ApproachPoint(eng::GameObject& thing, float reach) {
   const glm::vec3 target = thing.transform().position();
   const glm::vec3 at = player_->transform().position();
-  const float eye = camera_ ? camera_->transform().position().y : at.y;
+  // The eye stands as high over the spot as it does over the player's own feet now.
+  const float eyeAbove = camera_ ? camera_->transform().position().y - at.y : 1.6f;
   std::optional<glm::vec3> best;
   float bestLength = 1e9f;
   for (const float radius : {1.5f, 2.5f, 4.0f, 6.0f}) {
@@ -422,7 +444,7 @@ std::optional<glm::vec3> Autoplayer::ApproachPoint(eng::GameObject& thing, float
       if (!spot || glm::length(Flat(*spot - around)) > 0.6f)
         continue;
       // The aim is level: from the spot's eye height straight at the thing.
-      const glm::vec3 eyeAt{spot->x, eye, spot->z};
+      const glm::vec3 eyeAt{spot->x, spot->y + eyeAbove, spot->z};
       const glm::vec3 look = Flat(target - eyeAt);
       if (glm::length(look) > reach)
         continue;
@@ -531,7 +553,7 @@ void Autoplayer::Progress() {
   const float moved = glm::length(Flat(at - lastPosition_));
   lastPosition_ = at;
   stillFor_ = moved < 0.01f ? stillFor_ + dt : 0.0f;
-  if (stillFor_ > 1.0f && unstick_ == 0) {
+  if (stillFor_ > 1.0f && unstick_ == 0 && !taking_) {
     unstick_ = 40;
     stillFor_ = 0.0f;
     repathIn_ = 0;

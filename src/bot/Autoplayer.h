@@ -147,6 +147,10 @@ class Autoplayer : public eng::EngineSystem {
 
   std::vector<const char*> tapped_;
   int answerWait_ = 0;
+  /// [frames] facing the thing to take so far; 0 while not at its spot.
+  int aimTries_ = 0;
+  /// At a thing's spot, turning to it and taking it (standing still on purpose).
+  bool taking_ = false;
   bool ropeJumped_ = false;
   int menuWait_ = 0;
 };
