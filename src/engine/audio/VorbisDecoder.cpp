@@ -28,34 +28,8 @@ size_t Read(void* destination, size_t size, size_t count, void* source) {
   return items;
 }
 
-int Seek(void* source, ogg_int64_t offset, int whence) {
-  auto& reader = *static_cast<MemoryReader*>(source);
-  ogg_int64_t base = 0;
-  switch (whence) {
-    case SEEK_SET:
-      base = 0;
-      break;
-    case SEEK_CUR:
-      base = static_cast<ogg_int64_t>(reader.position);
-      break;
-    case SEEK_END:
-      base = static_cast<ogg_int64_t>(reader.bytes.size());
-      break;
-    default:
-      return -1;
-  }
-  const ogg_int64_t target = base + offset;
-  if (target < 0 || target > static_cast<ogg_int64_t>(reader.bytes.size()))
-    return -1;
-  reader.position = static_cast<std::size_t>(target);
-  return 0;
-}
-
-long Tell(void* source) {
-  return static_cast<long>(static_cast<MemoryReader*>(source)->position);
-}
-
-std::string DescribeOpenError(int code) {
+// What a libvorbisfile error code means, whether the open or a later link's headers gave it.
+std::string DescribeFault(int code) {
   switch (code) {
     case OV_EREAD:
       return "read error";
@@ -81,11 +55,14 @@ bool VorbisDecoder::Recognizes(std::span<const std::uint8_t> bytes) {
 bool VorbisDecoder::Decode(std::span<const std::uint8_t> bytes, DecodedAudio& out,
                            std::string& error) {
   MemoryReader reader{bytes, 0};
-  const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+  // Read front to back, as from a socket: a seekable open first walks every link of a chained
+  // stream, and libvorbisfile leaks what it read of a link whose headers turn out broken there.
+  // The clip is decoded whole in one pass anyway; a broken link ends it as a decoding fault.
+  const ov_callbacks callbacks{Read, nullptr, nullptr, nullptr};
   OggVorbis_File file;
   const int opened = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks);
   if (opened != 0) {
-    error = DescribeOpenError(opened);
+    error = DescribeFault(opened);
     return false;
   }
 
@@ -100,17 +77,12 @@ bool VorbisDecoder::Decode(std::span<const std::uint8_t> bytes, DecodedAudio& ou
   }
 
   if (ok) {
+    // Kept apart: read front to back, the next link's header is read into the same `info`.
     const int channels = info->channels;
+    const long rate = info->rate;
     out.channels = channels;
-    out.frequency = static_cast<int>(info->rate);
+    out.frequency = static_cast<int>(rate);
     out.samples.clear();
-    const ogg_int64_t total = ov_pcm_total(&file, -1);
-    // The header's length only sizes the buffer, capped so a lying header cannot demand memory.
-    constexpr ogg_int64_t kReserveCapFrames = 48000 * 60 * 10;
-    if (total > 0) {
-      out.samples.reserve(static_cast<std::size_t>(std::min(total, kReserveCapFrames)) *
-                          static_cast<std::size_t>(channels));
-    }
     int section = 0;
     for (;;) {
       float** pcm = nullptr;
@@ -120,14 +92,15 @@ bool VorbisDecoder::Decode(std::span<const std::uint8_t> bytes, DecodedAudio& ou
       if (frames == OV_HOLE)
         continue;  // a damaged page: decoding goes on after the gap
       if (frames < 0) {
-        error = frames == OV_EBADLINK ? "damaged Ogg stream (bad link)"
-                                      : fmt::format("decoding failed (code {})", frames);
+        error = frames == OV_EBADLINK
+                    ? "damaged Ogg stream (bad link)"
+                    : "decoding failed: " + DescribeFault(static_cast<int>(frames));
         ok = false;
         break;
       }
       // A chained stream may change layout between links; one clip has one layout.
       const vorbis_info* linkInfo = ov_info(&file, section);
-      if (linkInfo == nullptr || linkInfo->channels != channels || linkInfo->rate != info->rate) {
+      if (linkInfo == nullptr || linkInfo->channels != channels || linkInfo->rate != rate) {
         error = "chained Ogg stream changes channel count or sample rate";
         ok = false;
         break;
@@ -142,6 +115,9 @@ bool VorbisDecoder::Decode(std::span<const std::uint8_t> bytes, DecodedAudio& ou
       error = "no audio could be decoded (stream damaged or empty)";
       ok = false;
     }
+    // Read front to back, the length is not known up front; the clip keeps what it needs only.
+    if (ok)
+      out.samples.shrink_to_fit();
   }
   ov_clear(&file);
   return ok;

@@ -10,7 +10,9 @@ namespace eng {
 
 /// Reads Ogg Vorbis data (mono or stereo) from memory through libvorbisfile. Damaged audio pages
 /// are skipped, as Vorbis players do, so a damaged stream gives a shorter clip; only a stream
-/// with nothing left to play is refused.
+/// with nothing left to play is refused. The links of a chained stream join into one clip when
+/// they share channels and sample rate; a link that differs or whose headers are broken refuses
+/// the whole stream.
 class VorbisDecoder {
  public:
   /// True when `bytes` start with an Ogg page ("OggS").

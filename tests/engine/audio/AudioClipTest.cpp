@@ -295,6 +295,44 @@ TEST(VorbisDecodingTest, DamagedStreamsAreRefusedOrCutShortNeverACrash) {
   }
 }
 
+TEST(VorbisDecodingTest, ChainedLinksJoinOnlyWhenTheyShareTheirLayout) {
+  const std::filesystem::path audio = TestDataDir() / "audio";
+  const Bytes first = ReadBytes(audio / "tone-mono-22050.ogg");  // 11025 frames
+  struct Case {
+    const char* second;
+    std::size_t frames;  // 0: refused
+  };
+  for (const Case& c : {Case{"tone-660-mono-22050.ogg", 11025 + 5512},
+                        Case{"tone-mono-44100.ogg", 0}, Case{"tone-stereo-44100.ogg", 0}}) {
+    SCOPED_TRACE(c.second);
+    Bytes chained = first;
+    const Bytes second = ReadBytes(audio / c.second);
+    chained.insert(chained.end(), second.begin(), second.end());
+    const AudioClip::LoadResult r = AudioClip::Decode(chained, "chained.ogg");
+    if (c.frames > 0) {
+      ASSERT_TRUE(r) << r.error;
+      EXPECT_EQ(r.clip->channels(), 1);
+      EXPECT_EQ(r.clip->frequency(), 22050);
+      EXPECT_EQ(r.clip->frameCount(), c.frames);
+    } else {
+      EXPECT_FALSE(r);
+      EXPECT_EQ(r.error,
+                "chained.ogg: Ogg Vorbis chained Ogg stream changes channel count or "
+                "sample rate");
+    }
+  }
+
+  // Found by fuzzing: a mono file's headers, then the first page of a second link cut short.
+  // libvorbisfile, asked to seek, read every link up front and leaked what it had read of this
+  // one (the sanitizer build reports it); read front to back, the link is refused with a reason.
+  const Bytes broken = ReadBytes(TestDataDir() / "fuzz" / "vorbis" / "chained-link-not-vorbis.ogg");
+  ASSERT_FALSE(broken.empty());
+  const AudioClip::LoadResult r = AudioClip::Decode(broken, "broken.ogg");
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.error,
+            "broken.ogg: Ogg Vorbis decoding failed: the Ogg stream holds no Vorbis audio");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Generated clips.
 
