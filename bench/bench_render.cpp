@@ -1,7 +1,9 @@
 // Frames per second of the GL renderer on whatever GL the machine has (Mesa's llvmpipe on a
-// machine without a GPU): the visual demo scene, and a school of 2000 textured boxes with a
-// quad and a label, both at 1280 x 720. Each frame is the engine's frame, the draw and the
-// swap, as in the window program. Renders offscreen unless SDL_VIDEODRIVER says otherwise.
+// machine without a GPU): the visual demo scene, a school of 2000 textured boxes with a quad
+// and a label, and the game's school with its pictures, all at 1280 x 720. Each frame is the
+// engine's frame, the draw and the swap, as in the window program; the swap waits for the
+// frame before it, so the count is of frames drawn, not merely queued. Renders offscreen unless
+// SDL_VIDEODRIVER says otherwise.
 //
 //   build-*/bench_render --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
@@ -10,13 +12,17 @@
 
 #include <epoxy/gl.h>
 
+#include <stdlib.h>  // mkdtemp
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,6 +31,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/Sandbox.h"
+#include "scenes/Screens.h"
 #include "scenes/VisualDemo.h"
 
 namespace {
@@ -32,9 +40,31 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
+/// A scratch folder for the engine's preferences and files, so a run leaves the player's
+/// own alone.
+struct ScratchDir {
+  std::string path;
+  ScratchDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "orbel-bench-render-XXXXXX").string();
+    path = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    if (!path.empty())
+      std::filesystem::remove_all(path, ignored);
+  }
+  eng::EngineConfig Config() const {
+    eng::EngineConfig config;
+    config.dataDir = path;
+    return config;
+  }
+};
+
 /// A hidden 1280 x 720 window with the renderer, for one benchmark run.
 struct Stage {
-  eng::Engine engine;
+  ScratchDir dir;
+  eng::Engine engine{dir.Config()};
   eng::SdlWindow window;
   eng::GlRenderer renderer;
   bool ready = false;
@@ -140,5 +170,24 @@ void BM_BoxesFrame(benchmark::State& state) {
   stage.Run(state);
 }
 BENCHMARK(BM_BoxesFrame)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The game's school as the window program draws it at its start: decoded pictures on walls,
+/// floors and the cast, fog and the flickering light.
+void BM_SchoolFrame(benchmark::State& state) {
+  Stage stage(state);
+  if (!stage.ready)
+    return;
+  eng::Engine& engine = stage.engine;
+  engine.render().SetImageDecoder(eng::SdlImageDecoder{});
+  orbel::RegisterScreens(engine.scenes());
+  orbel::RegisterSandbox(engine.scenes());
+  if (!engine.LoadSceneNow(orbel::kSchoolScene)) {
+    state.SkipWithError("the school did not load (assets not found?)");
+    return;
+  }
+  stage.Run(state);
+  state.counters["textures"] = static_cast<double>(stage.renderer.textures().size());
+}
+BENCHMARK(BM_SchoolFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -15,6 +15,9 @@ namespace eng {
 namespace {
 
 constexpr Uint32 kRequiredSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+/// [nanoseconds] the longest a swap waits for the frame before it; a driver that never finishes
+/// (a lost GPU) then slows the game down instead of stopping it.
+constexpr GLuint64 kFrameWaitLimit = 1'000'000'000;
 
 struct GlAttempt {
   const char* name;
@@ -154,6 +157,9 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
 
 void SdlWindow::Close() {
   if (context_ != nullptr) {
+    if (previousFrame_ != nullptr)
+      glDeleteSync(static_cast<GLsync>(previousFrame_));
+    previousFrame_ = nullptr;
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
   }
@@ -235,8 +241,19 @@ bool SdlWindow::SetVsync(bool on) {
 }
 
 void SdlWindow::SwapBuffers() {
-  if (window_ != nullptr)
-    SDL_GL_SwapWindow(window_);
+  if (window_ == nullptr)
+    return;
+  SDL_GL_SwapWindow(window_);
+  // The wait is for the frame before this one, not this one: GL draws this frame while the
+  // game runs its next update, as it would behind a display's double buffer.
+  GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  if (previousFrame_ != nullptr) {
+    auto previous = static_cast<GLsync>(previousFrame_);
+    glClientWaitSync(previous, 0, kFrameWaitLimit);
+    glDeleteSync(previous);
+  }
+  previousFrame_ = drawn;
 }
 
 std::vector<std::uint8_t> SdlWindow::ReadPixels(int* width, int* height) const {

@@ -52,6 +52,11 @@ class SdlWindow {
   /// The driver's version string, e.g. "4.5 (Core Profile) Mesa 22.3.6".
   const std::string& glVersion() const { return glVersion_; }
 
+  /// Shows the frame drawn since the last swap, then waits until GL has finished drawing the
+  /// frame before it, so the program is never more than one frame ahead of the picture. A
+  /// display's swap holds a program back by itself; an offscreen surface (and some windows with
+  /// vsync off) does not, and each frame queued ahead keeps its triangles and uploads alive in
+  /// the driver: with Mesa's llvmpipe that is megabytes a frame for as long as the run lasts.
   void SwapBuffers();
 
   /// Reads the back buffer (after drawing, before the swap) as RGBA8 rows top to bottom, with
@@ -62,7 +67,8 @@ class SdlWindow {
 
  private:
   SDL_Window* window_ = nullptr;
-  void* context_ = nullptr;  // SDL_GLContext
+  void* context_ = nullptr;        // SDL_GLContext
+  void* previousFrame_ = nullptr;  // GLsync set after the last swap's frame
   bool sdlStarted_ = false;
   bool controllersStarted_ = false;
   bool vsync_ = false;
