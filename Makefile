@@ -4,8 +4,15 @@ BUILD_DIR ?= build
 SAN_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# `make install` and `make package` share one build folder with no tests and no source-tree
+# data (ORBEL_DEV_ASSETS off), the binary stripped and its debug information split off.
+PKG_DIR ?= build-package
+PREFIX ?= /usr/local
+PKG_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_DEV_ASSETS=OFF -DORBEL_SPLIT_DEBUG=ON \
+  -DORBEL_BUILD_TESTS=OFF -DORBEL_BUILD_BENCH=OFF
 
-.PHONY: run test test-sanitize soak bench deps configure build clean format
+.PHONY: run test test-sanitize soak fuzz bench deps configure build clean format install package \
+  package-test
 
 deps:
 	@bash scripts/install-deps
@@ -36,11 +43,37 @@ soak: deps
 	cmake --build $(SAN_DIR) -j $(JOBS) --target orbel
 	bash scripts/soak ./$(SAN_DIR)/orbel $(SOAK_FRAMES)
 
+# The libFuzzer harnesses of fuzz/, built with clang in FUZZ_DIR and run FUZZ_SECONDS each from
+# copies of tests/data/fuzz/; fails naming each harness that found a crash, leak or hang.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	FUZZ_BUILD_DIR=$(FUZZ_DIR) FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/run-fuzz
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
+# DESTDIR, when set, is put before PREFIX (staged installs). The prefix is also compiled in,
+# as the last place the game looks for its data.
+install: deps
+	cmake -S . -B $(PKG_DIR) $(PKG_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(PKG_DIR) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(PKG_DIR)
+
+# orbel_<version>_<arch>.deb, orbel-<version>-Linux-<cpu>.tar.gz and its -dbgsym.tar.gz, in
+# $(PKG_DIR).
+package: deps
+	cmake -S . -B $(PKG_DIR) $(PKG_FLAGS) -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(PKG_DIR) -j $(JOBS)
+	rm -f $(PKG_DIR)/orbel_*.deb* $(PKG_DIR)/orbel-*.tar.gz*
+	cd $(PKG_DIR) && cpack
+
+# Unpacks the packages into a scratch folder and plays the unpacked game from there.
+package-test: package
+	bash tests/package/check-packages.sh $(PKG_DIR)
+
 format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(PKG_DIR) $(FUZZ_DIR)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -59,10 +60,13 @@ class QuizRecording : public ::testing::Test {
       std::fclose(file);
     }
     const fs::path wav = dir_ / (name + ".wav");
-    const std::string command =
-        std::string(ORBEL_PROGRAM) + " --headless --seed 11 --log-level error" + " --data-dir " +
-        data.string() + " --audio-out " + wav.string() + " --script " + ORBEL_SOURCE_DIR +
-        "/tests/app/school-first-quiz.orbel > " + (dir_ / (name + ".txt")).string() + " 2>&1";
+    // Streamed, not added up: GCC 12 misreads a long chain of string additions as writing past
+    // a temporary when the test headers come precompiled.
+    std::ostringstream line;
+    line << ORBEL_PROGRAM << " --headless --seed 11 --log-level error --data-dir " << data.string()
+         << " --audio-out " << wav.string() << " --script " << ORBEL_SOURCE_DIR
+         << "/tests/app/school-first-quiz.orbel > " << (dir_ / (name + ".txt")).string() << " 2>&1";
+    const std::string command = line.str();
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     auto recorded = eng::AudioClip::Load(wav);
     EXPECT_TRUE(recorded) << recorded.error;

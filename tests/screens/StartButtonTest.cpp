@@ -34,7 +34,12 @@ TEST(StartButton, AFaultFoundBeforeLoadingIsShownAndStartWorksOnceItIsGone) {
   EXPECT_EQ(checks, 1);
   EXPECT_EQ(world.sceneName(), "MainMenu") << "the school is not loaded";
   ASSERT_NE(world.engine.Find("MapProblem"), nullptr);
-  EXPECT_EQ(world.TextOf("MapProblem"), std::string(StartButton::kProblemHeading) + "\n" + fault);
+  // Appended, not added up: GCC 12 misreads `std::string(...) + "\n" + ...` as writing past a
+  // temporary when the test headers come precompiled.
+  std::string expected = StartButton::kProblemHeading;
+  expected += '\n';
+  expected += fault;
+  EXPECT_EQ(world.TextOf("MapProblem"), expected);
 
   // The map is mended while the menu is open: the next press loads the school.
   fault.clear();
@@ -56,7 +61,9 @@ TEST(StartButton, TheMenuChecksTheSchoolMapInTheGamesDataFolder) {
 
   EXPECT_EQ(world.sceneName(), "MainMenu");
   const std::string shown = world.TextOf("MapProblem");
-  EXPECT_THAT(shown, StartsWith(std::string(StartButton::kProblemHeading) + "\n"));
+  std::string heading = StartButton::kProblemHeading;
+  heading += '\n';
+  EXPECT_THAT(shown, StartsWith(heading));
   EXPECT_THAT(shown, HasSubstr("school.tmj"));
 }
 

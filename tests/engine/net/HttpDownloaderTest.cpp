@@ -95,25 +95,26 @@ TEST_F(HttpDownloaderTest, DeliversTheBodyOnTheFrameThreadAndNeverFromInsideGet)
 }
 
 TEST_F(HttpDownloaderTest, FailuresEndInTheErrorPathWithoutABody) {
+  // Each request names only its path on the test server and the loop makes the address: with
+  // the server called inside the table, GCC 12 at -O3 misreads the clean-up of a half-built
+  // table as reading strings never made (-Wmaybe-uninitialized) and stops the build.
   struct Case {
     const char* name;
     HttpRequest request;
-    std::string errorHas;
+    const char* errorHas;
   };
-  const std::vector<Case> cases = {
-      {"not found", {.url = server_.Url("/missing")}, "HTTP 404"},
-      {"slow body",
-       {.url = server_.Url("/slow"), .connectTimeoutMs = 1000, .timeoutMs = 300},
-       "timed out"},
-      {"over the cap (length given)", {.url = server_.Url("/big"), .maxBytes = 1000}, "larger"},
-      {"over the cap (no length)",
-       {.url = server_.Url("/big-unsized"), .maxBytes = 1000},
-       "larger"},
+  const Case cases[] = {
+      {"not found", {.url = "/missing"}, "HTTP 404"},
+      {"slow body", {.url = "/slow", .connectTimeoutMs = 1000, .timeoutMs = 300}, "timed out"},
+      {"over the cap (length given)", {.url = "/big", .maxBytes = 1000}, "larger"},
+      {"over the cap (no length)", {.url = "/big-unsized", .maxBytes = 1000}, "larger"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    HttpRequest request = c.request;
+    request.url = server_.Url(c.request.url);
     const auto start = Clock::now();
-    std::optional<HttpResponse> got = Fetch(c.request);
+    std::optional<HttpResponse> got = Fetch(std::move(request));
     ASSERT_TRUE(got.has_value());
     EXPECT_FALSE(got->ok);
     EXPECT_TRUE(got->bytes.empty());
