@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Object.h"
@@ -60,9 +61,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Left as they are, the per-frame callbacks note it and the engine stops calling them; an
+  // override has no need to call these.
+  virtual void FixedUpdate() { leftAsIs_ |= kLeavesFixedUpdate; }
+  virtual void Update() { leftAsIs_ |= kLeavesUpdate; }
+  virtual void LateUpdate() { leftAsIs_ |= kLeavesLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -74,7 +77,12 @@ class Component : public Object {
   friend class Engine;
   friend class ComponentCalls;
 
+  static constexpr std::uint8_t kLeavesFixedUpdate = 1 << 0;
+  static constexpr std::uint8_t kLeavesUpdate = 1 << 1;
+  static constexpr std::uint8_t kLeavesLateUpdate = 1 << 2;
+
   GameObject* owner_ = nullptr;
+  std::uint8_t leftAsIs_ = 0;  // kLeaves* bits of the callbacks seen to be the empty defaults
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -94,6 +94,7 @@ void Engine::Destroy(GameObject& object) {
   if (object.destroyQueued_)
     return;
   object.destroyQueued_ = true;
+  NoteSceneContentsChanged();
   destroyObjects_.emplace_back(object);
   for (Transform* child : object.transform().children())
     Destroy(child->gameObject());
@@ -138,6 +139,25 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
   for (GameObject* o : persistent_->FindAllWithTag(tag))
     found.push_back(o);
   return found;
+}
+
+void Engine::NoteMoved(Transform& transform) {
+  transform.movedSlot_ = static_cast<int>(movedTransforms_.size());
+  movedTransforms_.push_back(&transform);
+}
+
+void Engine::ForgetMoved(Transform& transform) {
+  movedTransforms_[static_cast<size_t>(transform.movedSlot_)] = nullptr;
+  transform.movedSlot_ = -1;
+}
+
+void Engine::TakeMovedTransforms(std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(movedTransforms_);
+  for (Transform* t : out) {
+    if (t != nullptr)
+      t->movedSlot_ = -1;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -249,13 +269,15 @@ void Engine::DeactivateTree(GameObject& object) {
 // The frame
 
 template <class Fn>
-void Engine::ForEachLiveComponent(Fn&& fn) {
+void Engine::WalkComponentsFrom(size_t scene, size_t objectIndex, size_t objectCount, Fn&& fn) {
   // Objects and components made during the pass wait for the next frame: walk a snapshot of
   // the counts, and skip anything that went inactive or was destroyed on the way.
-  for (Scene* scene : {activeScene_.get(), persistent_.get()}) {
-    const size_t objectCount = scene->objects_.size();
-    for (size_t i = 0; i < objectCount && i < scene->objects_.size(); ++i) {
-      GameObject& o = *scene->objects_[i];
+  Scene* const scenes[2] = {activeScene_.get(), persistent_.get()};
+  for (size_t s = scene; s < 2; ++s) {
+    const std::vector<std::unique_ptr<GameObject>>& objects = scenes[s]->objects_;
+    const size_t count = s == scene ? objectCount : objects.size();
+    for (size_t i = s == scene ? objectIndex : 0; i < count && i < objects.size(); ++i) {
+      GameObject& o = *objects[i];
       if (o.destroyQueued_)
         continue;
       const size_t componentCount = o.components_.size();
@@ -269,16 +291,77 @@ void Engine::ForEachLiveComponent(Fn&& fn) {
   }
 }
 
+void Engine::MakeCallList(CallList& list) {
+  list.entries.clear();
+  Scene* const scenes[2] = {activeScene_.get(), persistent_.get()};
+  for (std::uint32_t s = 0; s < 2; ++s) {
+    const auto& objects = scenes[s]->objects_;
+    for (size_t i = 0; i < objects.size(); ++i) {
+      GameObject& o = *objects[i];
+      const auto& components = o.components_;
+      for (size_t k = 0; k < components.size(); ++k) {
+        if ((components[k]->leftAsIs_ & list.leaves) == 0) {
+          list.entries.push_back({components[k].get(), &o, s, static_cast<std::uint32_t>(i),
+                                  static_cast<std::uint32_t>(k),
+                                  static_cast<std::uint32_t>(components.size())});
+        }
+      }
+    }
+  }
+  list.version = sceneContentsVersion_;
+  list.made = true;
+}
+
+template <class Fn>
+void Engine::ForEachLiveComponent(CallList& list, Fn&& fn) {
+  // The walk over every object, shortened to the components that do something in this
+  // callback. Once a callback changes what the scenes hold, the rest of the pass is the full
+  // walk again, from where it stands, so it goes on exactly as the walk would have.
+  if (!list.made || list.version != sceneContentsVersion_)
+    MakeCallList(list);
+  const std::uint64_t version = sceneContentsVersion_;
+  const size_t objectCounts[2] = {activeScene_->objects_.size(), persistent_->objects_.size()};
+  bool leftAsIs = false;
+  for (size_t n = 0; n < list.entries.size(); ++n) {
+    const CallList::Entry& e = list.entries[n];
+    if (e.object->destroyQueued_)
+      continue;
+    Component& c = *e.component;
+    if (!c.enableNotified_ || !c.started_ || c.destroyQueued_)
+      continue;
+    fn(c);
+    leftAsIs = leftAsIs || (c.leftAsIs_ & list.leaves) != 0;
+    if (sceneContentsVersion_ != version) {
+      const CallList::Entry at = e;
+      GameObject& o = *at.object;
+      for (size_t k = at.componentIndex + 1; k < at.componentCount && k < o.components_.size();
+           ++k) {
+        Component& next = *o.components_[k];
+        if (!next.enableNotified_ || !next.started_ || next.destroyQueued_)
+          continue;
+        fn(next);
+      }
+      WalkComponentsFrom(at.scene, at.objectIndex + 1, objectCounts[at.scene], fn);
+      return;
+    }
+  }
+  if (leftAsIs) {
+    std::erase_if(list.entries, [&list](const CallList::Entry& e) {
+      return (e.component->leftAsIs_ & list.leaves) != 0;
+    });
+  }
+}
+
 void Engine::RunFrame(float unscaledDelta) {
   time_.BeginFrame(unscaledDelta);
   for (EngineSystem* s : systems_)
     s->BeginFrame();
   RunStarts();
   RunFixedSteps();
-  ForEachLiveComponent([](Component& c) { c.Update(); });
+  ForEachLiveComponent(updates_, [](Component& c) { c.Update(); });
   RunDelayedCalls();
   ResumeSequences(false);
-  ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+  ForEachLiveComponent(lateUpdates_, [](Component& c) { c.LateUpdate(); });
   RunEndOfFrameHooks();
   ResumeSequences(true);
   ApplyDestroys();
@@ -303,7 +386,7 @@ void Engine::RunFixedSteps() {
   const int steps = time_.TakeFixedSteps();
   for (int i = 0; i < steps; ++i) {
     time_.SetInFixedStep(true);
-    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachLiveComponent(fixedUpdates_, [](Component& c) { c.FixedUpdate(); });
     for (EngineSystem* s : systems_)
       s->FixedStep();
     time_.AdvanceFixedTime();
@@ -501,6 +584,7 @@ void Engine::LoadSceneNowInternal(int buildIndex) {
     Destroy(*o);
   ApplyDestroys();
   activeScene_ = std::make_unique<Scene>(*this, *sceneManager_.NameOf(buildIndex), buildIndex);
+  NoteSceneContentsChanged();
   toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), [](const auto& r) { return !r; }),
                  toStart_.end());
   BeginBuild();

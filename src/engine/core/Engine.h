@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -147,7 +148,17 @@ class Engine {
     return ref;
   }
 
-  // Called by GameObject and Component.
+  /// Hands over the transforms moved since the last call (each listed once; a listed transform
+  /// stands for its subtree) and starts a new list. Entries of transforms destroyed meanwhile
+  /// are null. The physics world is the one reader.
+  void TakeMovedTransforms(std::vector<Transform*>& out);
+
+  /// Changes whenever an object or a component is added to or removed from a scene, an object
+  /// is queued for destruction, or a scene is replaced: a cached search over the scenes
+  /// (`FindComponents`) stays valid while this reads the same.
+  std::uint64_t sceneContentsVersion() const { return sceneContentsVersion_; }
+
+  // Called by GameObject, Component, Scene and Transform.
   void OnComponentAttached(Component& component);
   void OnActivationChanged(GameObject& object, bool nowActive);
   void OnComponentEnabledChanged(Component& component);
@@ -155,6 +166,9 @@ class Engine {
   void StopSequences(const Component& owner);
   void StopSequencesOf(const GameObject& object);
   void Invoke(Component& owner, std::function<void()> action, float delay, bool realtime);
+  void NoteMoved(Transform& transform);
+  void ForgetMoved(Transform& transform);
+  void NoteSceneContentsChanged() { ++sceneContentsVersion_; }
 
  private:
   struct RunningSequence {
@@ -176,10 +190,31 @@ class Engine {
   void Disable(Component& component);
   void ActivateTree(GameObject& object);
   void DeactivateTree(GameObject& object);
+  /// The components one per-frame callback goes to, in calling order, less those seen to
+  /// leave it as is; it holds while the scenes' contents version is the one it was made at.
+  struct CallList {
+    struct Entry {
+      Component* component;
+      GameObject* object;
+      std::uint32_t scene;  // 0: the loaded scene, 1: the persistent one
+      std::uint32_t objectIndex;
+      std::uint32_t componentIndex;
+      std::uint32_t componentCount;  // of its object, when the list was made
+    };
+    explicit CallList(std::uint8_t leavesBit) : leaves(leavesBit) {}
+    std::uint8_t leaves;  // Component::kLeaves* bit of its callback
+    std::vector<Entry> entries;
+    std::uint64_t version = 0;
+    bool made = false;
+  };
+
   void RunStarts();
   void RunFixedSteps();
+  void MakeCallList(CallList& list);
   template <class Fn>
-  void ForEachLiveComponent(Fn&& fn);
+  void ForEachLiveComponent(CallList& list, Fn&& fn);
+  template <class Fn>
+  void WalkComponentsFrom(size_t scene, size_t objectIndex, size_t objectCount, Fn&& fn);
   void ResumeSequences(bool endOfFrame);
   void RunDelayedCalls();
   void RunEndOfFrameHooks();
@@ -203,6 +238,11 @@ class Engine {
   std::vector<RunningSequence> sequences_;
   std::vector<DelayedCall> delayedCalls_;
   std::vector<EndOfFrameHook> endOfFrameHooks_;
+  std::vector<Transform*> movedTransforms_;
+  std::uint64_t sceneContentsVersion_ = 0;
+  CallList fixedUpdates_{Component::kLeavesFixedUpdate};
+  CallList updates_{Component::kLeavesUpdate};
+  CallList lateUpdates_{Component::kLeavesLateUpdate};
 
   std::unique_ptr<Application> application_;
   std::unique_ptr<Prefs> prefs_;

@@ -51,6 +51,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
+  engine().NoteSceneContentsChanged();
   engine().OnComponentAttached(c);
 }
 
@@ -61,9 +62,12 @@ void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {
 }
 
 void GameObject::RemoveDestroyedComponents() {
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](const auto& c) { return c->destroyQueued_; }),
-                    components_.end());
+  const auto gone = std::remove_if(components_.begin(), components_.end(),
+                                   [](const auto& c) { return c->destroyQueued_; });
+  if (gone == components_.end())
+    return;
+  components_.erase(gone, components_.end());
+  engine().NoteSceneContentsChanged();
 }
 
 }  // namespace eng

@@ -17,6 +17,7 @@ Scene::~Scene() {
 
 GameObject& Scene::CreateObject(std::string name) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  engine_->NoteSceneContentsChanged();
   GameObject& object = *objects_.back();
   engine_->OnActivationChanged(object, true);
   return object;
@@ -63,12 +64,14 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
     return nullptr;
   auto owned = std::move(*it);
   objects_.erase(it);
+  engine_->NoteSceneContentsChanged();
   return owned;
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> object) {
   object->scene_ = this;
   objects_.push_back(std::move(object));
+  engine_->NoteSceneContentsChanged();
 }
 
 void Scene::RemoveDestroyed() {
@@ -78,6 +81,8 @@ void Scene::RemoveDestroyed() {
                                     [](const auto& o) { return !o->destroyQueued(); });
   std::move(keep, objects_.end(), std::back_inserter(doomed));
   objects_.erase(keep, objects_.end());
+  if (!doomed.empty())
+    engine_->NoteSceneContentsChanged();
   while (!doomed.empty())
     doomed.pop_back();
 }

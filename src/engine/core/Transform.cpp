@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace eng {
@@ -24,12 +25,21 @@ float Wrap360(float degrees) {
 }  // namespace
 
 Transform::~Transform() {
+  if (movedSlot_ >= 0)
+    owner_.engine().ForgetMoved(*this);
   if (parent_ != nullptr) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
-  for (Transform* child : children_)
+  // Orphans now stand where their own local placement puts them.
+  for (Transform* child : children_) {
     child->parent_ = nullptr;
+    child->Moved();
+  }
+}
+
+void Transform::ListMoved() {
+  owner_.engine().NoteMoved(*this);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -48,6 +58,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   parent_ = newParent;
   if (parent_ != nullptr)
     parent_->children_.push_back(this);
+  Moved();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -91,6 +102,7 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   localRotation_ = FromEuler(degrees);
+  Moved();
 }
 
 glm::vec3 Transform::position() const {
@@ -101,6 +113,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
   localPosition_ = parent_ == nullptr ? p : parent_->InverseTransformPoint(p);
+  Moved();
 }
 
 glm::quat Transform::rotation() const {
@@ -112,6 +125,7 @@ glm::quat Transform::rotation() const {
 void Transform::SetRotation(const glm::quat& q) {
   const glm::quat n = glm::normalize(q);
   localRotation_ = parent_ == nullptr ? n : glm::normalize(glm::inverse(parent_->rotation()) * n);
+  Moved();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -141,6 +155,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
   localRotation_ = glm::normalize(localRotation_ * FromEuler(eulerDegrees));
+  Moved();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {

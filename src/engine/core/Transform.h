@@ -17,6 +17,10 @@ class GameObject;
 /// Axes follow the game's world: +Y is up, +Z is forward, +X is right (left-handed). A yaw of
 /// +90 degrees turns the forward direction from +Z to +X. Euler angles are degrees, applied
 /// roll (Z), then pitch (X), then yaw (Y), and are read back in the range [0, 360).
+///
+/// Every change of placement or parent (and a parent's destruction) lists the transform once
+/// with its engine as moved, so the physics world re-reads only what moved (see
+/// `Engine::TakeMovedTransforms`); a listed transform stands for its whole subtree.
 class Transform final : public Object {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -39,11 +43,20 @@ class Transform final : public Object {
 
   // Local placement.
   glm::vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Moved();
+  }
   glm::quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Moved();
+  }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Moved();
+  }
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -78,12 +91,22 @@ class Transform final : public Object {
   static glm::quat FromEuler(const glm::vec3& degrees);
 
  private:
+  friend class Engine;
+
+  /// Lists this transform with the engine as moved, unless it already is.
+  void Moved() {
+    if (movedSlot_ < 0)
+      ListMoved();
+  }
+  void ListMoved();
+
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  int movedSlot_ = -1;  // index in the engine's list of moved transforms while listed
 };
 
 }  // namespace eng

@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
 
 namespace eng {
 
@@ -50,13 +49,7 @@ void Collider::SetCenter(const glm::vec3& center) {
 }
 
 RigidBody* Collider::attachedRigidbody() const {
-  for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
-    for (RigidBody* body : t->gameObject().GetComponents<RigidBody>()) {
-      if (body->world_ != nullptr)
-        return body;
-    }
-  }
-  return nullptr;
+  return engine().physics().AttachedBody(transform());
 }
 
 void Collider::OnEnable() {

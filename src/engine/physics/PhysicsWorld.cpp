@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Engine.h"
@@ -95,6 +97,8 @@ struct ColliderRecord {
   bool inCompound = false;
   bool placedAsTrigger = false;
   bool shapeDirty = true;
+  bool syncPending = false;  // its transform (or a parent) moved since it was last synced
+  std::uint64_t order = 0;   // rises with enable order: the order colliders are synced in
   Pose pose;
   glm::vec3 scale{1.0f};
 };
@@ -156,9 +160,10 @@ struct RayHitRecord {
   btVector3 normal;
 };
 
-class RayCollector : public btCollisionWorld::RayResultCallback {
+/// Every hit along a ray, for `RaycastAll`.
+class AllRayHits : public btCollisionWorld::RayResultCallback {
  public:
-  RayCollector(const RayFilter& filter, bool all) : filter_(filter), all_(all) {}
+  explicit AllRayHits(const RayFilter& filter) : filter_(filter) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return filter_.MayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -169,28 +174,180 @@ class RayCollector : public btCollisionWorld::RayResultCallback {
     ColliderRecord* rec = RecordOfShape(r.m_collisionObject, nullptr, child);
     if (rec == nullptr || !filter_.Accepts(*rec))
       return m_closestHitFraction;
-    if (!all_ && r.m_hitFraction > m_closestHitFraction)
-      return m_closestHitFraction;
     const btVector3 normal =
         normalInWorldSpace
             ? r.m_hitNormalLocal
             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    if (all_) {
-      hits.push_back({rec, r.m_hitFraction, normal});
-      m_collisionObject = r.m_collisionObject;
-      return m_closestHitFraction;  // keep the full length: every hit is wanted
-    }
-    hits.assign(1, {rec, r.m_hitFraction, normal});
-    m_closestHitFraction = r.m_hitFraction;
+    hits.push_back({rec, r.m_hitFraction, normal});
     m_collisionObject = r.m_collisionObject;
-    return r.m_hitFraction;
+    return m_closestHitFraction;  // keep the full length: every hit is wanted
   }
 
   std::vector<RayHitRecord> hits;
 
  private:
   const RayFilter& filter_;
-  bool all_;
+};
+
+/// Whether Bullet's own walks of one tree (ray tests, box queries) reach leaf `a` before leaf
+/// `b`: they take a node's second child, and everything below it, before its first.
+bool WalkedBefore(const btDbvtNode* a, const btDbvtNode* b) {
+  if (a == b)
+    return false;
+  const auto depth = [](const btDbvtNode* n) {
+    int d = 0;
+    for (; n->parent != nullptr; n = n->parent)
+      ++d;
+    return d;
+  };
+  int da = depth(a);
+  int db = depth(b);
+  for (; da > db; --da)
+    a = a->parent;
+  for (; db > da; --db)
+    b = b->parent;
+  while (a->parent != b->parent) {
+    a = a->parent;
+    b = b->parent;
+  }
+  return a == a->parent->childs[1];
+}
+
+const btDbvtNode* RootOf(const btDbvtNode* n) {
+  while (n->parent != nullptr)
+    n = n->parent;
+  return n;
+}
+
+/// A leaf of the broadphase with the tree it is in: 0 (moving set) or 1 (resting set).
+struct TreeLeaf {
+  int tree = 0;
+  const btDbvtNode* leaf = nullptr;
+};
+
+/// Bullet's world queries walk tree 0, then tree 1, each in its own order.
+bool WalkedBefore(const TreeLeaf& a, const TreeLeaf& b) {
+  if (a.tree != b.tree)
+    return a.tree < b.tree;
+  return WalkedBefore(a.leaf, b.leaf);
+}
+
+/// Bullet tests a ray against a convex shape by advancing a point from the ray's start, each
+/// step up to a plane that separates the point from the shape, until it is close to the shape;
+/// it reports where the point stopped. Steps only ever move the point on, so the first step
+/// alone tells where a hit can begin at the earliest. This takes that step as Bullet does.
+/// False when Bullet gives up at that step (the ray does not approach the shape); else
+/// `earliest` is the ray fraction reached, below which no hit on the shape is reported.
+bool FirstStep(const btConvexShape& point, const btConvexShape& shape, const btTransform& from,
+               const btTransform& to, const btTransform& at, btScalar& earliest) {
+  // The same arithmetic as btSubsimplexConvexCast, to the bit: the shape does not move, but
+  // its (zero) motion is taken off the ray's all the same.
+  const btVector3 r = (to.getOrigin() - from.getOrigin()) - (at.getOrigin() - at.getOrigin());
+  btVector3 supportA = from(point.localGetSupportingVertex(-r * from.getBasis()));
+  btVector3 supportB = at(shape.localGetSupportingVertex(r * at.getBasis()));
+  const btVector3 v = supportA - supportB;
+  earliest = 0;
+  if (!(v.length2() > btScalar(0.0001)))
+    return true;  // Bullet takes no step at all; let it decide
+  supportA = from(point.localGetSupportingVertex(-v * from.getBasis()));
+  supportB = at(shape.localGetSupportingVertex(v * at.getBasis()));
+  const btVector3 w = supportA - supportB;
+  const btScalar vDotW = v.dot(w);
+  if (vDotW > btScalar(0.)) {
+    const btScalar vDotR = v.dot(r);
+    if (vDotR >= -(SIMD_EPSILON * SIMD_EPSILON))
+      return false;
+    earliest = btScalar(0.) - vDotW / vDotR;
+  }
+  return true;
+}
+
+/// [units along a ray from `from`] a bound below the first step (`FirstStep`) of any shape
+/// inside the node's bounds, so below any hit on one: that step ends on a plane that separates
+/// the ray's start from the shape, and a shape inside the bounds reaches no nearer to the start
+/// than the bounds' distance less their diagonal. (Every shape here is convex, or a compound of
+/// convex ones.) A little is taken off, so that rounding can never drop a shape that could
+/// still win.
+btScalar EarliestWithin(const btDbvtNode* node, const btVector3& from) {
+  const btVector3& lo = node->volume.Mins();
+  const btVector3& hi = node->volume.Maxs();
+  const btVector3 outside = (lo - from).absolute() + (from - hi).absolute() - (hi - lo);
+  const btScalar distance = (btScalar(0.5) * outside).length();
+  return (distance - (hi - lo).length()) * btScalar(0.999) - btScalar(0.01);
+}
+
+/// The nearest hit along a ray, exactly as `btCollisionWorld::rayTest` with a closest-hit
+/// callback reports it: the same shape tests on the same segment, ties going to the shape
+/// Bullet reaches first. The broadphase is walked nearer boxes first; a box whose shapes all
+/// start beyond the best hit so far (`EarliestWithin`) is passed by, and a shape whose first
+/// step does (`FirstStep`) is not tested further. So an unlimited ray through the school tests
+/// the walls it meets first, not every wall behind them.
+///
+/// Bounds alone could not rule those out: on a long ray Bullet's test may stop a few units
+/// short of a shape it grazes, so a hit can lie well outside the shape's bounds.
+class NearestRayHit : public btCollisionWorld::RayResultCallback {
+ public:
+  explicit NearestRayHit(const RayFilter& filter) : filter_(filter), point_(btScalar(0.0)) {
+    point_.setMargin(0.f);
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter_.MayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRecord* rec = RecordOfShape(r.m_collisionObject, nullptr, child);
+    if (rec == nullptr || !filter_.Accepts(*rec))
+      return m_closestHitFraction;
+    if (r.m_hitFraction > m_closestHitFraction)
+      return m_closestHitFraction;
+    const btVector3 normal =
+        normalInWorldSpace
+            ? r.m_hitNormalLocal
+            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    best = RayHitRecord{rec, r.m_hitFraction, normal};
+    bestLeaf_ = current_;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    return r.m_hitFraction;
+  }
+
+  /// Tests one leaf's shape, as the world's ray test would, unless its first step shows that
+  /// it cannot beat the best hit so far.
+  void Test(const TreeLeaf& leaf, const btTransform& from, const btTransform& to) {
+    auto* proxy = static_cast<btBroadphaseProxy*>(leaf.leaf->data);
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!needsCollision(proxy))
+      return;
+    const btScalar fraction = best ? best->fraction : btScalar(1.0);
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->isConvex()) {
+      btScalar earliest = 0;
+      if (!FirstStep(point_, *static_cast<const btConvexShape*>(shape), from, to,
+                     object->getWorldTransform(), earliest)) {
+        return;
+      }
+      // A little room, so that rounding can never drop a shape that could still win.
+      if (earliest > fraction * btScalar(1.001))
+        return;
+    }
+    // Bullet keeps the first of equally near hits in its own walk order; this walk runs in
+    // another order, so a leaf Bullet would have reached first may take an equal fraction.
+    m_closestHitFraction =
+        best && WalkedBefore(leaf, bestLeaf_) ? std::nextafter(fraction, btScalar(2.0)) : fraction;
+    current_ = leaf;
+    btCollisionWorld::rayTestSingle(from, to, object, shape, object->getWorldTransform(), *this);
+    m_closestHitFraction = best ? best->fraction : btScalar(1.0);
+  }
+
+  std::optional<RayHitRecord> best;
+
+ private:
+  const RayFilter& filter_;
+  btSphereShape point_;  // what Bullet casts along a ray
+  TreeLeaf current_;
+  TreeLeaf bestLeaf_;
 };
 
 /// Collects what one trigger's shape really overlaps (not just its bounding box) among the
@@ -266,16 +423,34 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
+  Engine& engine;
   std::vector<std::unique_ptr<ColliderRecord>> colliders;  // in the order they were enabled
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   bool structureDirty = false;
+  std::uint64_t nextOrder = 0;
+
+  // Moved transforms: the colliders following each transform, the engine's list of moved ones
+  // as taken, and the colliders waiting to be synced because of them.
+  std::unordered_map<const Transform*, std::vector<ColliderRecord*>> byTransform;
+  std::vector<Transform*> moved;
+  std::vector<const Transform*> walk;
+  std::vector<ColliderRecord*> toSync;
+
+  // Kept lists, rebuilt after colliders or bodies come, go or change place.
+  bool listsDirty = true;
+  std::vector<ColliderRecord*> triggers;        // own Bullet objects, in enable order
+  std::vector<ColliderRecord*> bodyStandalone;  // own Bullet objects that move with a body
+
+  // Scratch for queries.
+  std::vector<const btDbvtNode*> rayStack;
+  std::vector<std::pair<TreeLeaf, btCollisionObject*>> candidates;
 
   std::map<ContactKey, Contact> contacts;
   std::vector<PendingExit> pendingExits;
   int deliveryDepth = 0;
   bool flushing = false;
 
-  Impl() { world.setForceUpdateAllAabbs(false); }
+  explicit Impl(Engine& e) : engine(e) { world.setForceUpdateAllAabbs(false); }
 
   ~Impl() {
     for (auto& r : colliders) {
@@ -295,11 +470,28 @@ struct PhysicsWorld::Impl {
 
   // --- Placement -------------------------------------------------------------------------------
 
-  static BodyRecord* FindBody(const Collider& c) {
-    for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
-      for (RigidBody* rb : t->gameObject().GetComponents<RigidBody>()) {
-        if (rb->record_ != nullptr)
-          return RecordOf(*rb);
+  /// The body in the world on the object or its nearest parent that has one (the first in
+  /// component order where an object has several).
+  BodyRecord* FindBody(const Transform& from) const {
+    for (const Transform* t = &from; t != nullptr; t = t->parent()) {
+      const GameObject& o = t->gameObject();
+      BodyRecord* found = nullptr;
+      int count = 0;
+      for (const auto& b : bodies) {
+        if (&b->rb->gameObject() == &o) {
+          found = b.get();
+          ++count;
+        }
+      }
+      if (count == 1)
+        return found;
+      if (count > 1) {
+        for (const auto& c : o.components()) {
+          for (const auto& b : bodies) {
+            if (b->rb == c.get())
+              return b.get();
+          }
+        }
       }
     }
     return nullptr;
@@ -432,10 +624,11 @@ struct PhysicsWorld::Impl {
     if (!structureDirty)
       return;
     structureDirty = false;
+    listsDirty = true;
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // compounds may still point at them
     for (auto& rp : colliders) {
       ColliderRecord& r = *rp;
-      BodyRecord* want = FindBody(*r.collider);
+      BodyRecord* want = FindBody(r.collider->transform());
       const bool wantCompound = want != nullptr && !r.collider->isTrigger();
       const bool placed = r.object != nullptr || r.inCompound;
       const bool triggerChanged = r.object && r.placedAsTrigger != r.collider->isTrigger();
@@ -503,13 +696,175 @@ struct PhysicsWorld::Impl {
     world.updateSingleAabb(&body);
   }
 
-  void SyncAll() {
-    for (auto& r : colliders) {
+  /// Queues the colliders under the transforms moved since the last call.
+  void CollectMoved() {
+    engine.TakeMovedTransforms(moved);
+    for (Transform* t : moved) {
+      if (t == nullptr)
+        continue;
+      walk.assign(1, t);
+      while (!walk.empty()) {
+        const Transform* x = walk.back();
+        walk.pop_back();
+        if (auto it = byTransform.find(x); it != byTransform.end()) {
+          for (ColliderRecord* r : it->second) {
+            if (!r->syncPending) {
+              r->syncPending = true;
+              toSync.push_back(r);
+            }
+          }
+        }
+        walk.insert(walk.end(), x->children().begin(), x->children().end());
+      }
+    }
+  }
+
+  /// Pushes moved colliders into the world in enable order, as a pass over every collider
+  /// would: Bullet's trees come out the same. With `bodiesOnly`, colliders that move with no
+  /// body wait for the next full sync.
+  void SyncMoved(bool bodiesOnly) {
+    CollectMoved();
+    if (toSync.empty())
+      return;
+    std::sort(toSync.begin(), toSync.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->order < b->order; });
+    size_t kept = 0;
+    for (ColliderRecord* r : toSync) {
+      if (bodiesOnly && r->body == nullptr) {
+        toSync[kept++] = r;
+        continue;
+      }
+      r->syncPending = false;
       if (r->object)
         SyncStandalone(*r);
     }
+    toSync.resize(kept);
+  }
+
+  void SyncAll() {
+    SyncMoved(false);
     for (auto& b : bodies)
       SyncBody(*b);
+  }
+
+  // --- Queries -------------------------------------------------------------------------------
+
+  /// What the trigger's shape really overlaps, in the order `btCollisionWorld::contactTest`
+  /// finds it. A trigger that moves with a body can touch anything, so it asks the world; a
+  /// resting one can only touch what moves with a body, so only those few are tried, in the
+  /// order the world's own query would reach them, each with the same shape test.
+  void FindOverlaps(ColliderRecord& trigger, TriggerOverlaps& overlaps) {
+    btCollisionObject* self = trigger.object.get();
+    if (trigger.body != nullptr) {
+      world.contactTest(self, overlaps);
+      return;
+    }
+    btVector3 aabbMin;
+    btVector3 aabbMax;
+    self->getCollisionShape()->getAabb(self->getWorldTransform(), aabbMin, aabbMax);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    const btDbvtNode* movingRoot = broadphase.m_sets[0].m_root;
+    candidates.clear();
+    const auto consider = [&](btCollisionObject* object) {
+      auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+      if (proxy == nullptr || !Intersect(proxy->leaf->volume, bounds) ||
+          !overlaps.needsCollision(proxy)) {
+        return;
+      }
+      const TreeLeaf leaf{RootOf(proxy->leaf) == movingRoot ? 0 : 1, proxy->leaf};
+      candidates.emplace_back(leaf, object);
+    };
+    for (auto& b : bodies) {
+      if (b->inWorld)
+        consider(b->body.get());
+    }
+    for (ColliderRecord* r : bodyStandalone) {
+      if (r->object)
+        consider(r->object.get());
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto& x, const auto& y) { return WalkedBefore(x.first, y.first); });
+    for (const auto& [leaf, object] : candidates)
+      world.contactPairTest(self, object, overlaps);
+  }
+
+  /// The nearest accepted hit on the segment `from`..`to`; see `NearestRayHit`.
+  std::optional<RayHitRecord> NearestHit(const btVector3& from, const btVector3& to,
+                                         const RayFilter& filter) {
+    // The ray as btCollisionWorld::rayTest sets it up for the broadphase.
+    btTransform fromT;
+    fromT.setIdentity();
+    fromT.setOrigin(from);
+    btTransform toT;
+    toT.setIdentity();
+    toT.setOrigin(to);
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    inverse[0] = dir[0] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[0];
+    inverse[1] = dir[1] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[1];
+    inverse[2] = dir[2] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[2];
+    unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+    const btScalar lambdaMax = dir.dot(to - from);
+    const btScalar rayLength = (to - from).length();
+    const btVector3 noPadding(0, 0, 0);
+    // The same box test as Bullet's, so no node is entered that Bullet's walk would pass by.
+    const auto enters = [&](const btDbvtNode* node, btScalar& entry) {
+      const btVector3 bounds[2] = {node->volume.Mins() - noPadding,
+                                   node->volume.Maxs() - noPadding};
+      entry = 1.f;
+      return btRayAabb2(from, inverse, signs, bounds, entry, 0.f, lambdaMax);
+    };
+
+    NearestRayHit nearest(filter);
+    for (int tree = 0; tree < 2; ++tree) {
+      const btDbvtNode* root = broadphase.m_sets[tree].m_root;
+      btScalar entry = 0;
+      if (root == nullptr || !enters(root, entry))
+        continue;
+      rayStack.assign(1, root);
+      while (!rayStack.empty()) {
+        const btDbvtNode* node = rayStack.back();
+        rayStack.pop_back();
+        if (nearest.best && EarliestWithin(node, from) > nearest.best->fraction * rayLength)
+          continue;
+        if (node->isleaf()) {
+          nearest.Test({tree, node}, fromT, toT);
+          continue;
+        }
+        // The nearer child goes on top, so near hits come first and rule out far shapes early.
+        btScalar at0 = 0;
+        btScalar at1 = 0;
+        const bool in0 = enters(node->childs[0], at0);
+        const bool in1 = enters(node->childs[1], at1);
+        if (in0 && in1) {
+          const bool firstNearer = at0 <= at1;
+          rayStack.push_back(node->childs[firstNearer ? 1 : 0]);
+          rayStack.push_back(node->childs[firstNearer ? 0 : 1]);
+        } else if (in0) {
+          rayStack.push_back(node->childs[0]);
+        } else if (in1) {
+          rayStack.push_back(node->childs[1]);
+        }
+      }
+    }
+    return nearest.best;
+  }
+
+  void RebuildLists() {
+    if (!listsDirty)
+      return;
+    listsDirty = false;
+    triggers.clear();
+    bodyStandalone.clear();
+    for (auto& r : colliders) {
+      if (!r->object)
+        continue;
+      if (r->collider->isTrigger())
+        triggers.push_back(r.get());
+      if (r->body != nullptr)
+        bodyStandalone.push_back(r.get());
+    }
   }
 
   void WriteBack() {
@@ -529,7 +884,8 @@ struct PhysicsWorld::Impl {
 // ---------------------------------------------------------------------------------------------
 // The system
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), impl_(std::make_unique<Impl>(engine)) {
   impl_->world.setGravity(ToBt(gravity_));
 }
 
@@ -577,10 +933,7 @@ void PhysicsWorld::FixedStep() {
   // 3. Dynamic bodies move their objects; their own trigger volumes follow.
   impl_->WriteBack();
   impl_->world.updateAabbs();
-  for (auto& r : impl_->colliders) {
-    if (r->object && r->body != nullptr)
-      impl_->SyncStandalone(*r);
-  }
+  impl_->SyncMoved(true);
   // 4. Trigger calls.
   UpdateTriggers();
 }
@@ -593,8 +946,10 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     return;
   auto record = std::make_unique<ColliderRecord>();
   record->collider = &collider;
+  record->order = impl_->nextOrder++;
   collider.world_ = this;
   collider.body_ = record.get();
+  impl_->byTransform[&collider.transform()].push_back(record.get());
   impl_->colliders.push_back(std::move(record));
   impl_->structureDirty = true;
 }
@@ -623,6 +978,14 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool reportExits) {
     impl_->LeaveCompound(*r);
     impl_->RebuildCompound(*body, gravity_);
   }
+  if (auto it = impl_->byTransform.find(&collider.transform()); it != impl_->byTransform.end()) {
+    std::erase(it->second, r);
+    if (it->second.empty())
+      impl_->byTransform.erase(it);
+  }
+  if (r->syncPending)
+    std::erase(impl_->toSync, r);
+  impl_->listsDirty = true;
   auto& list = impl_->colliders;
   auto found = std::find_if(list.begin(), list.end(), [r](const auto& p) { return p.get() == r; });
   auto owned = std::move(*found);
@@ -680,6 +1043,7 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
   }
   if (b->inWorld)
     impl_->world.removeRigidBody(b->body.get());
+  impl_->listsDirty = true;
   auto& list = impl_->bodies;
   auto found = std::find_if(list.begin(), list.end(), [b](const auto& p) { return p.get() == b; });
   list.erase(found);
@@ -697,6 +1061,11 @@ void PhysicsWorld::BodyChanged(RigidBody& rb) {
         b->body->setLinearVelocity(ToBt(rb.velocity_));
     }
   }
+}
+
+RigidBody* PhysicsWorld::AttachedBody(const Transform& from) const {
+  const BodyRecord* b = impl_->FindBody(from);
+  return b != nullptr ? b->rb : nullptr;
 }
 
 glm::vec3 PhysicsWorld::BodyVelocity(const RigidBody& rb) const {
@@ -763,11 +1132,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   if (autoSyncTransforms_)
     impl_->SyncAll();
   const RayFilter filter{layerMask, triggers == QueryTriggers::kCollide};
-  RayCollector collector(filter, false);
-  impl_->world.rayTest(ray->from, ray->to, collector);
-  if (collector.hits.empty())
+  const auto nearest = impl_->NearestHit(ray->from, ray->to, filter);
+  if (!nearest)
     return std::nullopt;
-  return MakeHit(*ray, collector.hits.front());
+  return MakeHit(*ray, *nearest);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
@@ -781,7 +1149,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
   if (autoSyncTransforms_)
     impl_->SyncAll();
   const RayFilter filter{layerMask, triggers == QueryTriggers::kCollide};
-  RayCollector collector(filter, true);
+  AllRayHits collector(filter);
   impl_->world.rayTest(ray->from, ray->to, collector);
   std::stable_sort(
       collector.hits.begin(), collector.hits.end(),
@@ -849,11 +1217,12 @@ void PhysicsWorld::UpdateTriggers() {
   std::vector<ContactKey> touching;
   std::set<ContactKey> touchingSet;
   std::map<ContactKey, std::pair<Collider*, Collider*>> touchingPairs;
-  for (auto& r : im.colliders) {
+  im.RebuildLists();
+  for (ColliderRecord* r : im.triggers) {
     if (!r->object || !r->collider->isTrigger())
       continue;
     TriggerOverlaps overlaps(*r);
-    im.world.contactTest(r->object.get(), overlaps);
+    im.FindOverlaps(*r, overlaps);
     for (ColliderRecord* other : overlaps.found) {
       Collider* a = r->collider;
       Collider* b = other->collider;

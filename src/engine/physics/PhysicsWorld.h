@@ -17,6 +17,7 @@ namespace eng {
 class Collider;
 class Engine;
 class RigidBody;
+class Transform;
 
 /// The physics world (Bullet): the colliders and rigid bodies of all loaded objects, one
 /// simulation step per fixed step, trigger calls after it, and ray casts.
@@ -84,6 +85,8 @@ class PhysicsWorld final : public EngineSystem {
   void RemoveBody(RigidBody& body);
   void BodyChanged(RigidBody& body);
   glm::vec3 BodyVelocity(const RigidBody& body) const;
+  /// The body in the world on `from`'s object or its nearest parent that has one.
+  RigidBody* AttachedBody(const Transform& from) const;
   void SetBodyVelocity(RigidBody& body, const glm::vec3& velocity);
 
   // Trigger calls.

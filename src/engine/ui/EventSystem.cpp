@@ -101,7 +101,12 @@ void EventSystem::BeginFrame() {
     deviceFeed_.Feed(engine_.devices(), *this);
 
   // 1. Canvases learn the screen before anything is hit.
-  for (Canvas* c : engine_.FindComponents<Canvas>(true))
+  if (!canvasesKnown_ || canvasesVersion_ != engine_.sceneContentsVersion()) {
+    canvases_ = engine_.FindComponents<Canvas>(true);
+    canvasesVersion_ = engine_.sceneContentsVersion();
+    canvasesKnown_ = true;
+  }
+  for (Canvas* c : canvases_)
     c->SetScreenSize(screenSize_.x, screenSize_.y);
 
   // 2. Touches that ended last frame are forgotten now, so game code could still ask about them.

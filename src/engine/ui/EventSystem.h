@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,10 @@ class EventSystem : public EngineSystem {
 
   Engine& engine_;
   glm::ivec2 screenSize_{1280, 720};
+  // Every canvas in the scenes, found again only when their contents change.
+  std::vector<Canvas*> canvases_;
+  std::uint64_t canvasesVersion_ = 0;
+  bool canvasesKnown_ = false;
   std::vector<PointerSample> queued_;
   std::map<int, PointerState> pointers_;
   Ref<InputField> focused_;

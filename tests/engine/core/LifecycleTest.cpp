@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "Probe.h"
 #include "engine/core/Engine.h"
 
@@ -209,6 +212,106 @@ TEST_F(LifecycleTest, FindSkipsInactiveObjectsUnlessAsked) {
   EXPECT_EQ(engine.FindWithTag("NPC"), nullptr);
   EXPECT_EQ(engine.FindComponent<Probe>(), nullptr);
   EXPECT_NE(engine.FindComponent<Probe>(true), nullptr);
+}
+
+/// Notes its Update, and may act in one of them.
+class Noting : public Component {
+ public:
+  Noting(std::vector<std::string>& journal, std::string label)
+      : journal_(journal), label_(std::move(label)) {}
+  std::function<void()> act;
+
+ protected:
+  void Update() override {
+    journal_.push_back(label_);
+    if (act)
+      std::exchange(act, nullptr)();
+  }
+
+ private:
+  std::vector<std::string>& journal_;
+  std::string label_;
+};
+
+/// Does nothing in any callback.
+class Quiet : public Component {};
+
+TEST_F(LifecycleTest, UpdatesKeepCreationOrderWhateverAnUpdateChanges) {
+  // a, b, c, d in creation order, with components that do nothing in between, and a second
+  // component on d that was switched off after its start. What b does in its Update shows in
+  // that frame's pass as the rules say, and in the next.
+  struct Case {
+    const char* what;
+    std::function<void(Engine&, std::vector<std::string>&, GameObject* const (&)[4])> act;
+    std::vector<std::string> thisFrame;
+    std::vector<std::string> nextFrame;
+  };
+  using Objects = GameObject* const(&)[4];
+  const Case cases[] = {
+      {"nothing",
+       [](Engine&, std::vector<std::string>&, Objects) {},
+       {"a", "b", "c", "d"},
+       {"a", "b", "c", "d"}},
+      {"makes an object",
+       [](Engine& e, std::vector<std::string>& j, Objects) {
+         e.CreateObject("e").AddComponent<Noting>(j, "e");
+       },
+       {"a", "b", "c", "d"},
+       {"a", "b", "c", "d", "e"}},
+      {"adds to a later object",
+       [](Engine&, std::vector<std::string>& j, Objects o) { o[2]->AddComponent<Noting>(j, "c2"); },
+       {"a", "b", "c", "d"},
+       {"a", "b", "c", "c2", "d"}},
+      {"destroys a later object",
+       [](Engine& e, std::vector<std::string>&, Objects o) { e.Destroy(*o[2]); },
+       {"a", "b", "d"},
+       {"a", "b", "d"}},
+      {"destroys an earlier object",
+       [](Engine& e, std::vector<std::string>&, Objects o) { e.Destroy(*o[0]); },
+       {"a", "b", "c", "d"},
+       {"b", "c", "d"}},
+      {"switches a later one off",
+       [](Engine&, std::vector<std::string>&, Objects o) {
+         o[2]->GetComponent<Noting>()->SetEnabled(false);
+       },
+       {"a", "b", "d"},
+       {"a", "b", "d"}},
+      {"switches a later one back on",
+       [](Engine&, std::vector<std::string>&, Objects o) {
+         o[3]->GetComponents<Noting>().back()->SetEnabled(true);
+       },
+       {"a", "b", "c", "d", "d2"},
+       {"a", "b", "c", "d", "d2"}},
+      {"keeps the last object over scene loads",
+       [](Engine& e, std::vector<std::string>&, Objects o) { e.DontDestroyOnLoad(*o[3]); },
+       {"a", "b", "c", "d"},
+       {"a", "b", "c", "d"}},
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    std::vector<std::string> j;
+    GameObject* objects[4] = {};
+    const char* names[4] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+      objects[i] = &e.CreateObject(names[i]);
+      objects[i]->AddComponent<Quiet>();
+      objects[i]->AddComponent<Noting>(j, names[i]);
+      objects[i]->AddComponent<Quiet>();
+    }
+    auto& later = objects[3]->AddComponent<Noting>(j, "d2");
+    e.CreateObject("empty");
+    e.RunFrame(kFrame);
+    later.SetEnabled(false);
+    e.RunFrame(kFrame);
+    j.clear();
+    GameObject* const(&all)[4] = objects;
+    objects[1]->GetComponent<Noting>()->act = [&] { c.act(e, j, all); };
+    e.RunFrame(kFrame);
+    EXPECT_EQ(j, c.thisFrame) << c.what;
+    j.clear();
+    e.RunFrame(kFrame);
+    EXPECT_EQ(j, c.nextFrame) << c.what;
+  }
 }
 
 }  // namespace

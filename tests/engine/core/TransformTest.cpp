@@ -2,6 +2,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 
 namespace eng {
@@ -84,6 +86,38 @@ TEST(TransformTest, LookAtFacesTheTarget) {
   ExpectNear(t.forward(), {0, 1, 0});
   t.LookAt(t.position());  // no direction: unchanged
   ExpectNear(t.forward(), {0, 1, 0});
+}
+
+TEST(TransformTest, MovesAreListedOnceUntilTakenAndDestroyedOnesReadNull) {
+  // What the physics world re-reads: each transform changed since the list was last taken,
+  // once, in the order of first change; a parent stands for its children.
+  Engine engine;
+  Transform& a = engine.CreateObject("a").transform();
+  Transform& b = engine.CreateObject("b").transform();
+  Transform& child = engine.CreateObject("child").transform();
+  Transform& still = engine.CreateObject("still").transform();
+  child.SetParent(&a);
+  std::vector<Transform*> moved;
+  engine.TakeMovedTransforms(moved);  // everything made above
+
+  engine.TakeMovedTransforms(moved);
+  EXPECT_TRUE(moved.empty());
+  b.SetLocalScale(glm::vec3(2.0f));
+  a.Rotate(glm::vec3(0, 90, 0));
+  b.Translate(glm::vec3(1, 0, 0));
+  a.SetLocalEulerAngles(glm::vec3(0, 10, 0));
+  engine.TakeMovedTransforms(moved);
+  EXPECT_EQ(moved, (std::vector<Transform*>{&b, &a}));
+
+  still.LookAt(glm::vec3(5, 0, 5));
+  child.SetParent(&b, true);
+  GameObject& gone = engine.CreateObject("gone");
+  gone.transform().SetPosition(glm::vec3(1.0f));
+  engine.Destroy(gone);
+  engine.time().SetTimeScale(0.0f);  // no physics step, so nothing takes the list meanwhile
+  engine.RunFrame(0.02f);
+  engine.TakeMovedTransforms(moved);
+  EXPECT_EQ(moved, (std::vector<Transform*>{&still, &child, nullptr}));
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "PhysicsScene.h"
 
 namespace eng::test {
@@ -268,6 +273,84 @@ TEST(TriggerRules, DynamicBodyFlyingThroughATrigger) {
   EXPECT_GE(std::count(journal.begin(), journal.end(), "npc.Stay(spray)"), 5);
   EXPECT_LT(steps, 100);
   EXPECT_GT(spray.transform().position().x, 0.9f);
+}
+
+TEST(TriggerRules, AZoneAtRestHearsWhatAZoneOnABodyHears) {
+  // Two like volumes on one spot: "rest" is static, "ride" sits on a kinematic body that never
+  // moves. A zone at rest only tries what moves with a body; a zone on a body asks the whole
+  // world. Crowds of balls and two-part bodies come and go: both zones must hear alike about
+  // them, enters and stays in the same order (exits go in no set order).
+  Engine engine;
+  std::vector<std::string> journal;
+  AddBox(engine, "wall", glm::vec3(0, 0, 2), glm::vec3(6, 6, 0.2f));
+  AddBox(engine, "rest", glm::vec3(0.0f), glm::vec3(4.0f), true)
+      .gameObject()
+      .AddComponent<TriggerProbe>(journal, "rest");
+  GameObject& ride = engine.CreateObject("ride");
+  ride.AddComponent<RigidBody>().SetKinematic(true);
+  auto& rideBox = ride.AddComponent<BoxCollider>();
+  rideBox.SetSize(glm::vec3(4.0f));
+  rideBox.SetTrigger(true);
+  ride.AddComponent<TriggerProbe>(journal, "ride");
+  std::vector<Transform*> movers;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "ball" + std::to_string(i);
+    RigidBody& ball = AddBall(engine, name, glm::vec3(20, 0, 0), true, 0.3f);
+    if (i % 4 == 0)  // a sensor around it, as the player has
+      ball.gameObject().AddComponent<SphereCollider>().SetTrigger(true);
+    movers.push_back(&ball.transform());
+  }
+  for (int i = 0; i < 3; ++i) {
+    GameObject& pair = engine.CreateObject("pair" + std::to_string(i));
+    pair.transform().SetPosition(glm::vec3(-20, 0, 0));
+    pair.AddComponent<RigidBody>().SetKinematic(true);
+    pair.AddComponent<SphereCollider>().SetRadius(0.3f);
+    GameObject& part = engine.CreateObject("part" + std::to_string(i));
+    part.transform().SetParent(&pair.transform(), false);
+    part.transform().SetLocalPosition(glm::vec3(0.6f, 0, 0));
+    part.AddComponent<BoxCollider>().SetSize(glm::vec3(0.4f));
+    movers.push_back(&pair.transform());
+  }
+  Step(engine);
+  journal.clear();
+
+  // One zone's calls about the movers, without its own name: "Enter(ball3)".
+  const auto heard = [&journal](const std::string& zone, bool exits) {
+    std::vector<std::string> calls;
+    for (const std::string& call : journal) {
+      const bool exit = call.find(".Exit(") != std::string::npos;
+      const bool aboutMover = call.find("(ball") != std::string::npos ||
+                              call.find("(pair") != std::string::npos ||
+                              call.find("(part") != std::string::npos;
+      if (call.rfind(zone + ".", 0) == 0 && aboutMover && exit == exits)
+        calls.push_back(call.substr(zone.size() + 1));
+    }
+    if (exits)
+      std::sort(calls.begin(), calls.end());
+    return calls;
+  };
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> inside(-2.2f, 2.2f);
+  std::bernoulli_distribution moves(0.4);
+  size_t enters = 0;
+  for (int step = 0; step < 40; ++step) {
+    for (Transform* t : movers) {
+      if (moves(random)) {
+        const float z = step % 9 == 8 ? 30.0f : inside(random);  // now and then, all out
+        t->SetPosition(glm::vec3(inside(random), inside(random), z));
+      }
+    }
+    Step(engine);
+    ASSERT_EQ(heard("rest", false), heard("ride", false)) << "step " << step;
+    ASSERT_EQ(heard("rest", true), heard("ride", true)) << "step " << step;
+    const auto calls = heard("rest", false);
+    enters +=
+        static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+          return c.rfind("Enter(", 0) == 0;
+        }));
+    journal.clear();
+  }
+  EXPECT_GT(enters, 30u);
 }
 
 }  // namespace

@@ -200,6 +200,31 @@ TEST_F(UiFixture, EventSystemHandsTheScreenSizeToCanvases) {
   EXPECT_EQ(engine.ui().screenSize(), glm::ivec2(1920, 1080));
 }
 
+TEST_F(UiFixture, EveryCanvasLearnsANewScreenWhateverCameAndWentBetweenFrames) {
+  // Canvases made, switched off, left asleep on an inactive object or destroyed since the
+  // last frame: each one still there hears of the next screen size, the sleeping one too.
+  engine.RunFrame(kFrame);
+  GameObject& later = MakeCanvas("Later", 1);
+  GameObject& asleep = engine.CreateObject("Asleep");
+  asleep.SetActive(false);
+  asleep.AddComponent<Canvas>();
+  GameObject& off = MakeCanvas("Off", 2);
+  off.GetComponent<Canvas>()->SetEnabled(false);
+  GameObject& doomed = MakeCanvas("Doomed", 3);
+  engine.ui().SetScreenSize(1920, 1080);
+  engine.RunFrame(kFrame);
+  for (GameObject* o : {&canvas, &later, &asleep, &off, &doomed})
+    EXPECT_EQ(o->GetComponent<Canvas>()->screenSize(), glm::ivec2(1920, 1080)) << o->name();
+
+  engine.Destroy(doomed);
+  engine.RunFrame(kFrame);
+  GameObject& last = MakeCanvas("Last", 4);
+  engine.ui().SetScreenSize(800, 600);
+  engine.RunFrame(kFrame);
+  for (GameObject* o : {&canvas, &later, &asleep, &off, &last})
+    EXPECT_EQ(o->GetComponent<Canvas>()->screenSize(), glm::ivec2(800, 600)) << o->name();
+}
+
 TEST_F(UiFixture, SiblingIndexReordersWithoutWakingSleepingObjects) {
   GameObject& a = Box(canvas, "A", {0, 0}, {10, 10});
   GameObject& b = Box(canvas, "B", {0, 0}, {10, 10});
