@@ -397,6 +397,9 @@ PlayerScript& Player(eng::Scene& scene, glm::vec3 at, float facing, const Player
   auto& body = o.AddComponent<eng::RigidBody>();
   body.SetUseGravity(false);
   body.SetFreezeRotation(true);
+  // The school has one floor: a push from the teacher must not leave the player in the air,
+  // where the level view passes over the notebooks.
+  body.SetFreezePositionY(true);
   auto& solid = o.AddComponent<eng::CapsuleCollider>();
   solid.SetRadius(kPlayerRadius);
   solid.SetHeight(kPlayerHeight);

@@ -580,6 +580,7 @@ struct PhysicsWorld::Impl {
     body.setAngularFactor(rb.freezeRotation() || rb.isKinematic() ? 0.0f : 1.0f);
     if (rb.freezeRotation())
       body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setLinearFactor(btVector3(1, rb.freezePositionY() ? 0 : 1, 1));
     body.setDamping(std::min(rb.drag(), 1.0f), 0.05f);
     body.setFriction(0.0f);
     body.setRestitution(0.0f);

@@ -60,6 +60,14 @@ void RigidBody::SetFreezeRotation(bool freeze) {
     world_->BodyChanged(*this);
 }
 
+void RigidBody::SetFreezePositionY(bool freeze) {
+  if (freezePositionY_ == freeze)
+    return;
+  freezePositionY_ = freeze;
+  if (world_ != nullptr)
+    world_->BodyChanged(*this);
+}
+
 void RigidBody::SetMass(float mass) {
   mass_ = std::isfinite(mass) ? std::max(mass, kMinMass) : mass_;
   if (world_ != nullptr)

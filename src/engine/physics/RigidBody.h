@@ -32,6 +32,11 @@ class RigidBody final : public Component {
   bool freezeRotation() const { return freezeRotation_; }
   void SetFreezeRotation(bool freeze);
 
+  /// No rising or sinking from contacts: the height is only what code sets. For a body that
+  /// walks a flat floor with gravity off, which a push from below would leave in the air.
+  bool freezePositionY() const { return freezePositionY_; }
+  void SetFreezePositionY(bool freeze);
+
   /// [kg]
   float mass() const { return mass_; }
   void SetMass(float mass);
@@ -51,6 +56,7 @@ class RigidBody final : public Component {
   bool isKinematic_ = false;
   bool useGravity_ = true;
   bool freezeRotation_ = true;
+  bool freezePositionY_ = false;
 };
 
 }  // namespace eng

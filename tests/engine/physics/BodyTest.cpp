@@ -104,6 +104,30 @@ TEST(Body, KinematicBodyPushesADynamicOne) {
   EXPECT_NEAR(pusher.transform().position().x, 2.5f, 1e-5f);
 }
 
+// A walker with gravity off that something pushes from below: free, it is left in the air for
+// good; with its height locked it stays on its floor and still walks.
+TEST(Body, APushFromBelowLiftsABodyOnlyWhenItsHeightIsFree) {
+  for (const bool locked : {false, true}) {
+    Engine engine;
+    RigidBody& pusher = AddBall(engine, "pusher", glm::vec3(0.0f, -1.2f, 0.0f), true);
+    RigidBody& walker = AddBall(engine, "walker", glm::vec3(0.0f), false);
+    walker.SetUseGravity(false);
+    walker.SetFreezePositionY(locked);
+    for (int i = 1; i <= 10; ++i) {
+      pusher.transform().SetPosition(glm::vec3(0.0f, -1.2f + 0.1f * i, 0.0f));
+      Step(engine);
+    }
+    pusher.transform().SetPosition(glm::vec3(0.0f, -5.0f, 0.0f));
+    walker.SetVelocity(glm::vec3(2.0f, 0.0f, 0.0f));
+    Step(engine, 10);
+    if (locked)
+      EXPECT_NEAR(walker.transform().position().y, 0.0f, 1e-4f);
+    else
+      EXPECT_GT(walker.transform().position().y, 0.3f) << "the push it is locked against";
+    EXPECT_GT(walker.transform().position().x, 0.3f) << (locked ? "locked" : "free");
+  }
+}
+
 TEST(Body, CodeMovingADynamicBodyTeleportsItAndKeepsItsVelocity) {
   Engine engine;
   RigidBody& ball = AddBall(engine, "ball", glm::vec3(0.0f), false);
