@@ -57,17 +57,25 @@ for _ in $(seq 20); do
 done
 expect_size "1280 720" "after a click on Fullscreen"
 
-# Now at full scale: the Controls tab, then Jump's row and K, then Action's row and K.
-xdotool mousemove --window "$window" 810 105 click 1
-sleep 0.5
-xdotool mousemove --window "$window" 425 310 click 1
-sleep 0.5
-xdotool key k
-wait_for_log "Controls: Jump is now K" "Jump did not take K"
-xdotool mousemove --window "$window" 425 370 click 1
-sleep 0.5
-xdotool key k
-wait_for_log "Controls: Conflict: K is also bound to Jump" "the conflict was not named"
+# Now at full scale: the Controls tab, then Jump's row and K, then Action's row and K. A loaded
+# machine may take a click late: each step is tried again until the game logs it.
+pick() {
+  local x=$1 y=$2 key=$3 logged=$4 what=$5
+  for _ in $(seq 20); do
+    xdotool mousemove --window "$window" 810 105 click 1
+    sleep 0.3
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+    sleep 0.5
+    xdotool key "$key"
+    sleep 0.5
+    grep -q "$logged" "$log" && return 0
+  done
+  echo "$what"
+  cat "$log"
+  exit 1
+}
+pick 425 310 k "Controls: Jump is now K" "Jump did not take K"
+pick 425 370 k "Controls: Conflict: K is also bound to Jump" "the conflict was not named"
 stop_game
 
 grep -q '"Fullscreen": *1' "$data/prefs.json" || { echo "fullscreen not stored"; cat "$data/prefs.json"; exit 1; }
