@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "DecoderChecks.h"
 #include "engine/render/BuiltInImageDecoder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -15,15 +15,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);
   std::string error;
-  const auto texture = eng::DecodeBuiltInImage(bytes, &error);
-  if (texture) {
-    ORBEL_FUZZ_CHECK(texture->width() > 0 && texture->height() > 0, "decoded to an empty image");
-    ORBEL_FUZZ_CHECK(texture->pixels().size() == static_cast<std::size_t>(texture->width()) *
-                                                     static_cast<std::size_t>(texture->height()) *
-                                                     4,
-                     "the pixels do not fill the image");
-  } else {
-    ORBEL_FUZZ_CHECK(!error.empty(), "an image is refused without a reason");
-  }
+  orbel::fuzz::CheckDecodedPicture(eng::DecodeBuiltInImage(bytes, &error), error);
   return 0;
 }

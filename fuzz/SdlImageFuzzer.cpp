@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "DecoderChecks.h"
 #include "engine/platform/sdl/SdlImageDecoder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,15 +16,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);
   std::string error;
-  const auto texture = eng::SdlImageDecoder()(bytes, &error);
-  if (texture) {
-    ORBEL_FUZZ_CHECK(texture->width() > 0 && texture->height() > 0, "decoded to an empty image");
-    ORBEL_FUZZ_CHECK(texture->pixels().size() == static_cast<std::size_t>(texture->width()) *
-                                                     static_cast<std::size_t>(texture->height()) *
-                                                     4,
-                     "the pixels do not fill the image");
-  } else {
-    ORBEL_FUZZ_CHECK(!error.empty(), "an image is refused without a reason");
-  }
+  orbel::fuzz::CheckDecodedPicture(eng::SdlImageDecoder()(bytes, &error), error);
   return 0;
 }

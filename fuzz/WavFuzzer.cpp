@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "FuzzSupport.h"
+#include "DecoderChecks.h"
 #include "engine/audio/WavDecoder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -13,14 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   eng::DecodedAudio audio;
   std::string error;
-  if (eng::WavDecoder::Decode(orbel::fuzz::AsBytes(data, size), audio, error)) {
-    // What AudioClip and the back ends take for granted.
-    ORBEL_FUZZ_CHECK(audio.channels == 1 || audio.channels == 2, "decoded to 0 or 3+ channels");
-    ORBEL_FUZZ_CHECK(audio.frequency > 0, "decoded to a sample rate of 0 or less");
-    ORBEL_FUZZ_CHECK(audio.samples.size() % static_cast<std::size_t>(audio.channels) == 0,
-                     "decoded to a partial frame");
-  } else {
-    ORBEL_FUZZ_CHECK(!error.empty(), "a file is refused without a reason");
-  }
+  const bool decoded = eng::WavDecoder::Decode(orbel::fuzz::AsBytes(data, size), audio, error);
+  orbel::fuzz::CheckDecodedAudio(decoded, audio, error);
   return 0;
 }

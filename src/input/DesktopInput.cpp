@@ -271,12 +271,8 @@ void DesktopInput::Inspect(eng::FieldSink& sink) const {
   sink.Reference("gc", InspectTarget(gc));
   sink.Field("lookScale", lookScale);
   sink.Field("stickDeadZone", stickDeadZone);
-  for (const std::string& action : KeyBindings::Actions()) {
-    std::string inputs;
-    for (const KeyBindings::Input& input : bindings_.InputsOf(action))
-      inputs += (inputs.empty() ? "" : ", ") + KeyBindings::InputName(input);
-    sink.Field("bindings." + action, inputs);
-  }
+  for (const std::string& action : KeyBindings::Actions())
+    sink.Field("bindings." + action, KeyBindings::NamesOf(bindings_.InputsOf(action)));
   for (size_t i = 0; i < bindingProblems.size(); ++i)
     sink.Field("bindingProblems[" + std::to_string(i) + "]", bindingProblems[i]);
 }

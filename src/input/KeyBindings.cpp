@@ -133,6 +133,16 @@ void KeyBindings::Set(std::string_view action, std::vector<Input> inputs) {
   }
 }
 
+std::string KeyBindings::NamesOf(const std::vector<Input>& inputs, std::string_view separator) {
+  std::string names;
+  for (const Input& input : inputs) {
+    if (!names.empty())
+      names += separator;
+    names += InputName(input);
+  }
+  return names;
+}
+
 std::string KeyBindings::InputName(const Input& input) {
   if (input.wheel > 0)
     return std::string(kWheelUp);

@@ -81,6 +81,8 @@ class KeyBindings {
 
   /// "LeftShift", "Mouse0", "WheelUp".
   static std::string InputName(const Input& input);
+  /// The names of `inputs` joined by `separator` ("Space, GamepadB"); empty for none.
+  static std::string NamesOf(const std::vector<Input>& inputs, std::string_view separator = ", ");
   /// The input with that name (case-insensitive), or nullopt.
   static std::optional<Input> InputFromName(std::string_view name);
 

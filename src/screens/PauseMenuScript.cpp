@@ -63,12 +63,7 @@ std::string PauseMenuScript::KeysOf(const std::string& action) const {
   const auto* desktop = engine().FindComponent<DesktopInput>(true);
   if (desktop == nullptr)
     return "?";
-  std::string keys;
-  for (const KeyBindings::Input& input : desktop->bindings().InputsOf(action)) {
-    if (!keys.empty())
-      keys += " / ";
-    keys += KeyBindings::InputName(input);
-  }
+  const std::string keys = KeyBindings::NamesOf(desktop->bindings().InputsOf(action), " / ");
   return keys.empty() ? "unbound" : keys;
 }
 

@@ -26,9 +26,7 @@ bool IsPad(const KeyBindings::Input& input) {
 }
 
 std::string InputsText(const std::vector<KeyBindings::Input>& inputs) {
-  std::string text;
-  for (const KeyBindings::Input& input : inputs)
-    text += (text.empty() ? "" : ", ") + KeyBindings::InputName(input);
+  const std::string text = KeyBindings::NamesOf(inputs);
   return text.empty() ? "(none)" : text;
 }
 
