@@ -54,11 +54,5 @@ sleep 1
 expect_slot dimmed "with the focus back, still paused"
 xdotool key --window "$window" Escape
 expect_slot shown "after Escape"
-kill -0 "$pid" || { echo "the game stopped"; cat "$log"; exit 1; }
-kill "$pid" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
-if grep -E '\[error\]' "$log"; then
-  echo "errors in the log"
-  exit 1
-fi
+stop_game
 echo "the game paused when the window lost the focus"

@@ -36,3 +36,17 @@ wait_for_log() {
   cat "$log"
   exit 1
 }
+
+# Ends the game started as "$pid": it must still be running, then it is closed and must have
+# logged no error.
+stop_game() {
+  kill -0 "$pid" || { echo "the game stopped"; cat "$log"; exit 1; }
+  xdotool key --window "$window" alt+F4 >/dev/null 2>&1 || true
+  sleep 0.5
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if grep -E '\[error\]' "$log"; then
+    echo "errors in the log"
+    exit 1
+  fi
+}

@@ -60,15 +60,6 @@ expect_filled 640x360 "after F11 again"
 xdotool windowsize "$window" 960 540
 expect_filled 960x540 "after resizing the window"
 
-stop_game() {
-  kill -0 "$pid" || { echo "the game stopped"; cat "$log"; exit 1; }
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  if grep -E '\[error\]' "$log"; then
-    echo "errors in the log"
-    exit 1
-  fi
-}
 stop_game
 
 start_game --fullscreen
