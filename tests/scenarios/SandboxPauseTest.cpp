@@ -129,18 +129,12 @@ TEST(SandboxNumberPad, ShowsForTouchAndTypesTheAnswer) {
 TEST(SandboxNumberPad, AGamepadAloneAnswers) {
   SandboxWorld world;
   eng::HeadlessDeviceSource& source = *world.engine.devices().headless();
-  auto button = [&](eng::KeyCode code) {
-    source.PressKey(code);
-    world.Frame();
-    source.ReleaseKey(code);
-    world.Frame();
-  };
   source.ConnectGamepad(true);
   world.Press("Action");
   ASSERT_TRUE(world.quizOpen());
   world.Frame();
   EXPECT_FALSE(world.Object("NumberPad").activeInHierarchy());
-  button(eng::KeyCode::kGamepadDpadUp);
+  world.Key(eng::KeyCode::kGamepadDpadUp);
   ASSERT_TRUE(world.Object("NumberPad").activeInHierarchy()) << "a pad button shows the pad";
   const auto marked = [&world] {
     const eng::GameObject* mark = world.engine.Find("FocusMark");
@@ -149,17 +143,17 @@ TEST(SandboxNumberPad, AGamepadAloneAnswers) {
   ASSERT_NE(marked(), "") << "the d-pad marks a control of the quiz";
   // Walk to "Key 7", the pad's top left: up and left until it stops moving.
   for (int i = 0; i < 8; ++i)
-    button(eng::KeyCode::kGamepadDpadUp);
+    world.Key(eng::KeyCode::kGamepadDpadUp);
   for (int i = 0; i < 8; ++i)
-    button(eng::KeyCode::kGamepadDpadLeft);
+    world.Key(eng::KeyCode::kGamepadDpadLeft);
   ASSERT_EQ(marked(), "Key 7");
-  button(eng::KeyCode::kGamepadA);
-  button(eng::KeyCode::kGamepadDpadRight);
-  button(eng::KeyCode::kGamepadA);
+  world.Key(eng::KeyCode::kGamepadA);
+  world.Key(eng::KeyCode::kGamepadDpadRight);
+  world.Key(eng::KeyCode::kGamepadA);
   auto& field = *world.Object("PlayerAnswer").GetComponent<eng::InputField>();
   EXPECT_EQ(field.text(), "78");
   // A key of the keyboard hands the answer back to typing: the pad goes, the answer stays.
-  button(eng::KeyCode::kDownArrow);
+  world.Key(eng::KeyCode::kDownArrow);
   EXPECT_FALSE(world.Object("NumberPad").activeInHierarchy());
   EXPECT_EQ(field.text(), "78");
 }
@@ -172,38 +166,31 @@ namespace {
 
 TEST(SandboxPauseKeys, ThePauseMenuWalksByKeys) {
   SandboxWorld world;
-  eng::HeadlessDeviceSource& source = *world.engine.devices().headless();
-  auto key = [&](eng::KeyCode code) {
-    source.PressKey(code);
-    world.Frame();
-    source.ReleaseKey(code);
-    world.Frame();
-  };
   world.Press("Pause");
   world.Frame();
   ASSERT_TRUE(world.gc().isGamePaused());
-  key(eng::KeyCode::kDownArrow);
-  key(eng::KeyCode::kDownArrow);
+  world.Key(eng::KeyCode::kDownArrow);
+  world.Key(eng::KeyCode::kDownArrow);
   ASSERT_NE(world.engine.Find("FocusMark"), nullptr);
   const auto marked = [&world] {
     const eng::GameObject* mark = world.engine.Find("FocusMark");
     return mark != nullptr ? mark->transform().parent()->gameObject().name() : std::string();
   };
   EXPECT_EQ(marked(), "PauseSettingsButton");
-  key(eng::KeyCode::kReturn);
+  world.Key(eng::KeyCode::kReturn);
   const eng::GameObject* settings = world.engine.Find("SettingsScreen");
   ASSERT_NE(settings, nullptr) << "Return on Settings opens the panel";
-  key(eng::KeyCode::kDownArrow);
+  world.Key(eng::KeyCode::kDownArrow);
   EXPECT_NE(marked().find("Button"), std::string::npos) << marked();
   EXPECT_NE(marked().find("Settings"), 0u) << "the mark is on the panel, not the menu under it";
   // Its Back button leads back to the menu.
   world.engine.ui().Click(*world.engine.Find("SettingsBackButton"));
   world.Frame();
   EXPECT_EQ(world.engine.Find("SettingsScreen"), nullptr);
-  key(eng::KeyCode::kUpArrow);
-  key(eng::KeyCode::kUpArrow);
+  world.Key(eng::KeyCode::kUpArrow);
+  world.Key(eng::KeyCode::kUpArrow);
   EXPECT_EQ(marked(), "ResumeButton");
-  key(eng::KeyCode::kReturn);  // Resume
+  world.Key(eng::KeyCode::kReturn);  // Resume
   world.Frame();
   EXPECT_FALSE(world.gc().isGamePaused());
 }

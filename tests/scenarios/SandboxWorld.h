@@ -16,6 +16,8 @@
 #include "engine/core/Inspect.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Devices.h"
+#include "engine/platform/HeadlessDeviceSource.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "game/GameControllerScript.h"
@@ -88,6 +90,14 @@ class SandboxWorld {
     Frame();  // applied at the end of this frame
     Input().SetButton(button, false);
     Frame();  // read as down here
+  }
+
+  /// A device key (or pad button) down for a frame and up for the next, as a tap of it.
+  void Key(eng::KeyCode key) {
+    engine.devices().headless()->PressKey(key);
+    Frame();
+    engine.devices().headless()->ReleaseKey(key);
+    Frame();
   }
 
   /// [degrees] the player's heading, 0 facing +Z (north), 90 facing +X (east).
