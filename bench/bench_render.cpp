@@ -187,6 +187,7 @@ void BM_SchoolFrame(benchmark::State& state) {
   }
   stage.Run(state);
   state.counters["textures"] = static_cast<double>(stage.renderer.textures().size());
+  state.counters["goal_fps"] = 60;  // at 1280x720 on two cores
 }
 BENCHMARK(BM_SchoolFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
