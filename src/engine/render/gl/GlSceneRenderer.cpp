@@ -39,7 +39,8 @@ out vec4 vColor;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(aModel) * aNormal;
+  // Every face is flat, so a normal made unit here stays unit across it.
+  vNormal = normalize(mat3(aModel) * aNormal);
   vUv = aUv * aUvTransform.zw + aUvTransform.xy;
   vColor = aColor;
   gl_Position = uViewProjection * world;
@@ -67,14 +68,16 @@ uniform float uAlphaCutoff;
 out vec4 fragColor;
 void main() {
   vec4 c = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
+#ifdef ALPHA_CUTOUT
   if (c.a < uAlphaCutoff) discard;
+#endif
   if (uUnlit > 0.5) {
     fragColor = c;
     return;
   }
   vec3 toCamera = uCameraPosition - vWorld;
   float d = length(toCamera);
-  float facing = abs(dot(normalize(vNormal), toCamera / max(d, 0.0001)));
+  float facing = abs(dot(vNormal, toCamera)) / max(d, 0.0001);
   float reach = clamp(1.0 - d / uLightRange, 0.0, 1.0);
   vec3 lit = c.rgb * (uAmbient + uLightColor * facing * reach * reach);
   float fog = uFogOn * clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.0001), 0.0, 1.0);
@@ -118,28 +121,40 @@ struct GlSceneRenderer::Batch {
   unsigned texture = 0;
   TextureSampling sampling = TextureSampling::kSurface;
   bool unlit = false;
+  /// Clear pixels to leave out: drawn with the discarding shader, after the solid batches.
+  bool cutout = false;
 
   auto Key() const {
-    return std::make_tuple(static_cast<int>(mesh), texture, static_cast<int>(sampling), unlit);
+    return std::make_tuple(cutout, static_cast<int>(mesh), texture, static_cast<int>(sampling),
+                           unlit);
   }
   bool operator<(const Batch& o) const { return Key() < o.Key(); }
   bool operator==(const Batch& o) const { return Key() == o.Key(); }
 };
 
-bool GlSceneRenderer::Init(std::string* error) {
-  if (!program_.Build("scene", kVertexShader, kFragmentShader, error))
+bool GlSceneRenderer::SceneProgram::Build(const char* name, bool cutout, std::string* error) {
+  const std::string fragment =
+      cutout ? std::string("#define ALPHA_CUTOUT\n") + kFragmentShader : kFragmentShader;
+  if (!program.Build(name, kVertexShader, fragment, error))
     return false;
-  uViewProjection_ = program_.Uniform("uViewProjection");
-  uTexture_ = program_.Uniform("uTexture");
-  uUnlit_ = program_.Uniform("uUnlit");
-  uCameraPosition_ = program_.Uniform("uCameraPosition");
-  uAmbient_ = program_.Uniform("uAmbient");
-  uLightColor_ = program_.Uniform("uLightColor");
-  uLightRange_ = program_.Uniform("uLightRange");
-  uFogColor_ = program_.Uniform("uFogColor");
-  uFogRange_ = program_.Uniform("uFogRange");
-  uFogOn_ = program_.Uniform("uFogOn");
-  uAlphaCutoff_ = program_.Uniform("uAlphaCutoff");
+  uViewProjection = program.Uniform("uViewProjection");
+  uTexture = program.Uniform("uTexture");
+  uUnlit = program.Uniform("uUnlit");
+  uCameraPosition = program.Uniform("uCameraPosition");
+  uAmbient = program.Uniform("uAmbient");
+  uLightColor = program.Uniform("uLightColor");
+  uLightRange = program.Uniform("uLightRange");
+  uFogColor = program.Uniform("uFogColor");
+  uFogRange = program.Uniform("uFogRange");
+  uFogOn = program.Uniform("uFogOn");
+  uAlphaCutoff = program.Uniform("uAlphaCutoff");
+  return true;
+}
+
+bool GlSceneRenderer::Init(std::string* error) {
+  if (!opaqueProgram_.Build("scene", false, error) ||
+      !cutoutProgram_.Build("scene cut-out", true, error))
+    return false;
 
   glGenBuffers(1, &instanceBuffer_);
 
@@ -207,7 +222,8 @@ void GlSceneRenderer::Destroy() {
     glDeleteBuffers(1, &instanceBuffer_);
   instanceBuffer_ = 0;
   instanceCapacity_ = 0;
-  program_.Destroy();
+  opaqueProgram_.program.Destroy();
+  cutoutProgram_.program.Destroy();
 }
 
 void GlSceneRenderer::Draw(Engine& engine, GlTextureCache& textures, int width, int height,
@@ -238,7 +254,11 @@ void GlSceneRenderer::DrawCamera(Engine& engine, const Camera& camera, GlTexture
     Instance instance;
     float distance;
   };
-  std::map<Batch, std::vector<Instance>> opaque;
+  struct Near {
+    float distance;
+    Instance instance;
+  };
+  std::map<Batch, std::vector<Near>> opaque;
   std::vector<Piece> transparent;
   for (Renderer* renderer : engine.render().ActiveRenderers()) {
     if (!renderer->IsVisibleFrom(camera))
@@ -288,23 +308,42 @@ void GlSceneRenderer::DrawCamera(Engine& engine, const Camera& camera, GlTexture
     const GlTextureCache::Entry& entry = textures.Get(texture);
     batch.texture = entry.id;
     seeThrough = seeThrough || instance.color.a < 1.0f || entry.alpha == TextureAlpha::kBlended;
+    const glm::vec3 centre = glm::vec3(instance.model[3]);
+    const float distance = glm::distance(centre, eye);
     if (seeThrough) {
-      const glm::vec3 centre = glm::vec3(instance.model * glm::vec4(0, 0, 0, 1));
-      transparent.push_back({batch, instance, glm::distance(centre, eye)});
+      transparent.push_back({batch, instance, distance});
     } else {
-      opaque[batch].push_back(instance);
+      batch.cutout = entry.alpha == TextureAlpha::kCutout;
+      opaque[batch].push_back({distance, instance});
     }
   }
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const Piece& a, const Piece& b) { return a.distance > b.distance; });
 
-  // 2. One upload for the whole view: opaque batches first, then the see-through pieces.
+  // 2. One upload for the whole view: solid batches first, nearest first and each near to far,
+  // so that hidden pixels fail the depth test before they are shaded; then cut-out batches;
+  // then the see-through pieces.
+  std::vector<std::pair<float, const Batch*>> order;
+  order.reserve(opaque.size());
+  for (auto& [batch, list] : opaque) {
+    std::sort(list.begin(), list.end(),
+              [](const Near& a, const Near& b) { return a.distance < b.distance; });
+    order.push_back({list.front().distance, &batch});
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return std::make_pair(a.second->cutout, a.first) < std::make_pair(b.second->cutout, b.first);
+  });
   std::vector<Instance> all;
   all.reserve(transparent.size() + 64);
   std::vector<std::pair<Batch, std::pair<size_t, size_t>>> runs;
-  for (auto& [batch, list] : opaque) {
-    runs.push_back({batch, {all.size(), list.size()}});
-    all.insert(all.end(), list.begin(), list.end());
+  size_t firstCutoutRun = 0;
+  for (const auto& [nearest, batch] : order) {
+    const std::vector<Near>& list = opaque.find(*batch)->second;
+    if (!batch->cutout)
+      firstCutoutRun = runs.size() + 1;
+    runs.push_back({*batch, {all.size(), list.size()}});
+    for (const Near& near : list)
+      all.push_back(near.instance);
   }
   const size_t firstTransparentRun = runs.size();
   for (const Piece& piece : transparent) {
@@ -326,34 +365,42 @@ void GlSceneRenderer::DrawCamera(Engine& engine, const Camera& camera, GlTexture
                nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, all.data());
 
-  // 3. Shared state for this camera.
-  glUseProgram(program_.id());
+  // 3. Shared state for this camera, in both programs.
   const glm::mat4 viewProjection = camera.viewProjectionMatrix();
-  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform1i(uTexture_, 0);
-  glUniform3fv(uCameraPosition_, 1, glm::value_ptr(eye));
-  glUniform3fv(uAmbient_, 1, glm::value_ptr(settings.ambientColor));
   const glm::vec3 light = settings.lightColor * Flicker(settings, engine.time().unscaledTime());
-  glUniform3fv(uLightColor_, 1, glm::value_ptr(light));
-  glUniform1f(uLightRange_, std::max(settings.lightRange, 0.001f));
-  glUniform3fv(uFogColor_, 1, glm::value_ptr(settings.fogColor));
-  glUniform2f(uFogRange_, settings.fogStart, settings.fogEnd);
-  glUniform1f(uFogOn_, settings.fog ? 1.0f : 0.0f);
+  for (const SceneProgram* p : {&opaqueProgram_, &cutoutProgram_}) {
+    glUseProgram(p->program.id());
+    glUniformMatrix4fv(p->uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(p->uTexture, 0);
+    glUniform3fv(p->uCameraPosition, 1, glm::value_ptr(eye));
+    glUniform3fv(p->uAmbient, 1, glm::value_ptr(settings.ambientColor));
+    glUniform3fv(p->uLightColor, 1, glm::value_ptr(light));
+    glUniform1f(p->uLightRange, std::max(settings.lightRange, 0.001f));
+    glUniform3fv(p->uFogColor, 1, glm::value_ptr(settings.fogColor));
+    glUniform2f(p->uFogRange, settings.fogStart, settings.fogEnd);
+    glUniform1f(p->uFogOn, settings.fog ? 1.0f : 0.0f);
+    glUniform1f(p->uAlphaCutoff, 0.5f);
+  }
+  const SceneProgram* program = &opaqueProgram_;
+  glUseProgram(program->program.id());
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
 
-  // 4. Opaque and cut-out batches: depth written, no blending, clear pixels discarded.
+  // 4. Solid and cut-out batches: depth written, no blending, clear pixels discarded.
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glUniform1f(uAlphaCutoff_, 0.5f);
   for (size_t i = 0; i < runs.size(); ++i) {
+    if (i == firstCutoutRun && program != &cutoutProgram_) {
+      program = &cutoutProgram_;
+      glUseProgram(program->program.id());
+    }
     if (i == firstTransparentRun) {
       // 5. See-through pieces, far to near: blended, depth tested but not written.
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
-      glUniform1f(uAlphaCutoff_, 0.02f);
+      glUniform1f(program->uAlphaCutoff, 0.02f);
     }
     const Batch& batch = runs[i].first;
     // Quads are one-sided walls, but a sprite is seen from whichever side the camera is on.
@@ -364,7 +411,7 @@ void GlSceneRenderer::DrawCamera(Engine& engine, const Camera& camera, GlTexture
       glCullFace(GL_BACK);
       glFrontFace(GL_CCW);
     }
-    glUniform1f(uUnlit_, batch.unlit ? 1.0f : 0.0f);
+    glUniform1f(program->uUnlit, batch.unlit ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, batch.texture);
     glBindSampler(0, textures.Sampler(batch.sampling));
     DrawInstances(batch.mesh == MeshKind::kBox ? box_ : quad_, runs[i].second.first,

@@ -54,22 +54,32 @@ class GlSceneRenderer {
   void BuildMesh(Mesh& mesh, const std::vector<float>& vertices,
                  const std::vector<unsigned short>& indices);
 
-  GlProgram program_;
+  /// One build of the scene shader and where its uniforms are.
+  struct SceneProgram {
+    GlProgram program;
+    int uViewProjection = -1;
+    int uTexture = -1;
+    int uUnlit = -1;
+    int uCameraPosition = -1;
+    int uAmbient = -1;
+    int uLightColor = -1;
+    int uLightRange = -1;
+    int uFogColor = -1;
+    int uFogRange = -1;
+    int uFogOn = -1;
+    int uAlphaCutoff = -1;
+
+    bool Build(const char* name, bool cutout, std::string* error);
+  };
+
+  // A shader that may discard loses early depth rejection on software rasterizers, so only
+  // pictures with clear pixels pay for it.
+  SceneProgram opaqueProgram_;
+  SceneProgram cutoutProgram_;
   Mesh box_;
   Mesh quad_;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;  // [instances]
-  int uViewProjection_ = -1;
-  int uTexture_ = -1;
-  int uUnlit_ = -1;
-  int uCameraPosition_ = -1;
-  int uAmbient_ = -1;
-  int uLightColor_ = -1;
-  int uLightRange_ = -1;
-  int uFogColor_ = -1;
-  int uFogRange_ = -1;
-  int uFogOn_ = -1;
-  int uAlphaCutoff_ = -1;
 };
 
 }  // namespace eng
