@@ -1,7 +1,5 @@
 #include "engine/render/gl/GlSceneRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlTextureCache.h"
 
 namespace eng {
@@ -305,7 +304,7 @@ void GlSceneRenderer::DrawCamera(Engine& engine, const Camera& camera, GlTexture
     } else {
       continue;
     }
-    const GlTextureCache::Entry& entry = textures.Get(texture);
+    const GlTextureCache::Entry& entry = textures.Get(texture, batch.sampling);
     batch.texture = entry.id;
     seeThrough = seeThrough || instance.color.a < 1.0f || entry.alpha == TextureAlpha::kBlended;
     const glm::vec3 centre = glm::vec3(instance.model[3]);

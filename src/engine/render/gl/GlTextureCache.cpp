@@ -1,9 +1,8 @@
 #include "engine/render/gl/GlTextureCache.h"
 
-#include <epoxy/gl.h>
-
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlApi.h"
 
 namespace eng {
 
@@ -62,7 +61,8 @@ void GlTextureCache::Destroy() {
   }
 }
 
-const GlTextureCache::Entry& GlTextureCache::Get(const std::shared_ptr<Texture>& texture) {
+const GlTextureCache::Entry& GlTextureCache::Get(const std::shared_ptr<Texture>& texture,
+                                                 TextureSampling sampling) {
   if (!texture || texture->width() <= 0 || texture->height() <= 0)
     return white_;
   auto [it, added] = entries_.try_emplace(texture.get());
@@ -75,6 +75,13 @@ const GlTextureCache::Entry& GlTextureCache::Get(const std::shared_ptr<Texture>&
   if (added || cached.version != texture->version()) {
     cached.source = texture;
     Upload(*texture, cached);
+  }
+  // Only smoothed surfaces sample smaller levels; making them for a full-screen backdrop costs a
+  // software renderer more than the rest of the first frame.
+  if (sampling == TextureSampling::kSurface && !cached.mipmapped && cached.entry.id != 0) {
+    glBindTexture(GL_TEXTURE_2D, cached.entry.id);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    cached.mipmapped = true;
   }
   return cached.entry.id != 0 ? cached.entry : white_;
 }
@@ -99,7 +106,7 @@ void GlTextureCache::Upload(const Texture& texture, Cached& cached) {
   // Rows go up top first, so texture coordinate v = 0 is the picture's top row.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  cached.mipmapped = false;
   cached.entry.alpha = ClassifyAlpha(pixels);
   ++uploads_;
 }

@@ -41,8 +41,9 @@ class GlTextureCache {
   /// Frees every GL object (the context must still be current).
   void Destroy();
 
-  /// The GL texture for `texture`, uploading it if it is new or changed.
-  const Entry& Get(const std::shared_ptr<Texture>& texture);
+  /// The GL texture for `texture`, uploading it if it is new or changed; the smaller levels
+  /// are made the first time it is asked for with `kSurface` sampling.
+  const Entry& Get(const std::shared_ptr<Texture>& texture, TextureSampling sampling);
   const Entry& white() const { return white_; }
   unsigned Sampler(TextureSampling sampling) const { return samplers_[static_cast<int>(sampling)]; }
 
@@ -58,6 +59,7 @@ class GlTextureCache {
     std::weak_ptr<Texture> source;
     std::uint64_t version = 0;
     Entry entry;
+    bool mipmapped = false;
   };
 
   void Upload(const Texture& texture, Cached& cached);

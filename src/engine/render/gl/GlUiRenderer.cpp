@@ -1,7 +1,5 @@
 #include "engine/render/gl/GlUiRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -9,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlTextCache.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/ui/EventSystem.h"
@@ -159,7 +158,7 @@ void GlUiRenderer::Draw(Engine& engine, GlTextureCache& textures, GlTextCache& t
     } else if (auto* raw = dynamic_cast<const RawImage*>(graphic)) {
       if (color.a <= 0.0f)
         continue;
-      UseTexture(textures.Get(raw->texture).id);
+      UseTexture(textures.Get(raw->texture, TextureSampling::kUi).id);
       const glm::vec4 r = raw->uvRect;
       const Rect rect = graphic->rectTransform()->worldRect();
       AddRect(rect, {rect, {r.x, r.y, r.x + r.z, r.y + r.w}}, color);
@@ -187,7 +186,7 @@ void GlUiRenderer::DrawImage(const Image& image, const glm::vec4& color, GlTextu
   glm::vec4 uv{0, 0, 1, 1};
   if (sprite != nullptr && sprite->texture && sprite->texture->width() > 0 &&
       sprite->texture->height() > 0) {
-    UseTexture(textures.Get(sprite->texture).id);
+    UseTexture(textures.Get(sprite->texture, TextureSampling::kUi).id);
     const float tw = static_cast<float>(sprite->texture->width());
     const float th = static_cast<float>(sprite->texture->height());
     const glm::vec4 r = sprite->rect;
