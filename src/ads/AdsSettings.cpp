@@ -12,6 +12,7 @@
 
 #include "ads/AdsController.h"
 #include "engine/core/Application.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -107,13 +108,8 @@ std::optional<float> AdsSettings::ParseFloat(std::string_view text) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+')
     text.remove_prefix(1);
-  float value = 0.0f;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  // Infinity and NaN make no sense as a chance or a tuning value.
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value))
-    return std::nullopt;
-  return value;
+  // Infinity and NaN make no sense as a chance or a tuning value, and are refused.
+  return eng::ParseDecimalFloat(text);
 }
 
 std::string AdsSettings::MarketQuery(const std::string& identifier) {

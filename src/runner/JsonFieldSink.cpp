@@ -1,9 +1,9 @@
 #include "runner/JsonFieldSink.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/GameObject.h"
 
 namespace orbel {
@@ -13,10 +13,8 @@ nlohmann::ordered_json JsonFieldSink::Number(float value) {
     return nullptr;  // JSON has no infinities; null says "not a number" plainly
   if (value == 0.0f)
     return 0.0;  // no "-0.0" from a rotation that came out a hair below zero
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof(text) - 1, value);
-  *result.ptr = '\0';
-  return std::strtod(text, nullptr);
+  // The shortest text of the float, so 0.1f is written 0.1, not 0.10000000149011612.
+  return eng::ParseDecimal(eng::ShortestDecimal(value)).value_or(static_cast<double>(value));
 }
 
 void JsonFieldSink::Field(std::string_view name, bool value) {

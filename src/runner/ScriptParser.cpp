@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/DecimalText.h"
+
 namespace orbel {
 
 namespace {
@@ -82,15 +84,9 @@ std::string_view Trim(std::string_view s) {
 }
 
 std::optional<float> ToFloat(std::string_view s) {
-  float v = 0.0f;
-  const char* first = s.data();
-  const char* last = s.data() + s.size();
   if (!s.empty() && s.front() == '+')
-    ++first;
-  const auto [ptr, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc() || ptr != last || !std::isfinite(v))
-    return std::nullopt;
-  return v;
+    s.remove_prefix(1);
+  return eng::ParseDecimalFloat(s);
 }
 
 std::optional<int> ToInt(std::string_view s) {

@@ -38,10 +38,12 @@ constexpr std::string_view kUnspokenInSpokenGroups[] = {
 eng::SoundCategory AssetShelf::CategoryOf(std::string_view soundName) {
   if (soundName.starts_with("music/"))
     return eng::SoundCategory::kMusic;
-  if (std::ranges::find(kUnspokenInSpokenGroups, soundName) != std::end(kUnspokenInSpokenGroups))
+  if (std::find(std::begin(kUnspokenInSpokenGroups), std::end(kUnspokenInSpokenGroups),
+                soundName) != std::end(kUnspokenInSpokenGroups))
     return eng::SoundCategory::kEffects;
-  const bool spoken = std::ranges::any_of(
-      kSpokenGroups, [&](std::string_view group) { return soundName.starts_with(group); });
+  const bool spoken =
+      std::any_of(std::begin(kSpokenGroups), std::end(kSpokenGroups),
+                  [&](std::string_view group) { return soundName.starts_with(group); });
   return spoken ? eng::SoundCategory::kVoices : eng::SoundCategory::kEffects;
 }
 
