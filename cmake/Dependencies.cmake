@@ -16,6 +16,9 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 
 # Bullet's own CMake config exports no targets; its .pc file is reliable.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# The name both builds link Bullet by (the web build makes its own from the sources).
+add_library(orbel_bullet INTERFACE)
+target_link_libraries(orbel_bullet INTERFACE PkgConfig::BULLET)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 

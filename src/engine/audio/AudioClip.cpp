@@ -7,13 +7,24 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "engine/audio/DecodedAudio.h"
-#include "engine/audio/VorbisDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/audio/stb/StbVorbisDecoder.h"
+#else
+#include "engine/audio/VorbisDecoder.h"
+#endif
 
 namespace eng {
 
 namespace {
+
+// libvorbisfile on the desktop; the browser has none, and stb_vorbis reads the same files.
+#ifdef __EMSCRIPTEN__
+using OggDecoder = StbVorbisDecoder;
+#else
+using OggDecoder = VorbisDecoder;
+#endif
 
 // Sound files of the game are a few megabytes at most; anything far bigger is a wrong path.
 constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
@@ -69,9 +80,9 @@ AudioClip::LoadResult AudioClip::Decode(std::span<const std::uint8_t> bytes,
   } else if (WavDecoder::Recognizes(bytes)) {
     kind = "WAV ";
     ok = WavDecoder::Decode(bytes, decoded, fault);
-  } else if (VorbisDecoder::Recognizes(bytes)) {
+  } else if (OggDecoder::Recognizes(bytes)) {
     kind = "Ogg Vorbis ";
-    ok = VorbisDecoder::Decode(bytes, decoded, fault);
+    ok = OggDecoder::Decode(bytes, decoded, fault);
   } else if (bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "RIFF")) {
     kind = "WAV ";
     ok = WavDecoder::Decode(bytes, decoded, fault);  // says what is wrong with the header

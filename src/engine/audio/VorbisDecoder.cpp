@@ -23,6 +23,8 @@ size_t Read(void* destination, size_t size, size_t count, void* source) {
     return 0;
   const std::size_t available = reader.bytes.size() - reader.position;
   const std::size_t items = std::min(count, available / size);
+  if (items == 0)
+    return 0;  // also for no data at all, whose pointer memcpy may not be given
   std::memcpy(destination, reader.bytes.data() + reader.position, items * size);
   reader.position += items * size;
   return items;

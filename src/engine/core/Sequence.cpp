@@ -4,30 +4,30 @@
 
 namespace eng {
 
-std::suspend_always Sequence::promise_type::await_transform(WaitSeconds w) {
+coro::suspend_always Sequence::promise_type::await_transform(WaitSeconds w) {
   wait = Wait::kScaled;
   until = clock->time() + w.seconds;
   return {};
 }
 
-std::suspend_always Sequence::promise_type::await_transform(WaitRealSeconds w) {
+coro::suspend_always Sequence::promise_type::await_transform(WaitRealSeconds w) {
   wait = Wait::kUnscaled;
   until = clock->unscaledTime() + w.seconds;
   return {};
 }
 
-std::suspend_always Sequence::promise_type::await_transform(WaitFrame) {
+coro::suspend_always Sequence::promise_type::await_transform(WaitFrame) {
   wait = Wait::kFrame;
   frame = clock->frameCount();
   return {};
 }
 
-std::suspend_always Sequence::promise_type::await_transform(WaitEndOfFrame) {
+coro::suspend_always Sequence::promise_type::await_transform(WaitEndOfFrame) {
   wait = Wait::kEndOfFrame;
   return {};
 }
 
-std::suspend_always Sequence::promise_type::await_transform(WaitUntil w) {
+coro::suspend_always Sequence::promise_type::await_transform(WaitUntil w) {
   wait = Wait::kUntil;
   condition = std::move(w.condition);
   return {};

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace eng {
 
@@ -45,21 +46,21 @@ class Sequence {
     const Time* clock = nullptr;      ///< set by the scheduler before the first resume
 
     Sequence get_return_object() {
-      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
 
-    std::suspend_always await_transform(WaitSeconds w);
-    std::suspend_always await_transform(WaitRealSeconds w);
-    std::suspend_always await_transform(WaitFrame w);
-    std::suspend_always await_transform(WaitEndOfFrame w);
-    std::suspend_always await_transform(WaitUntil w);
+    coro::suspend_always await_transform(WaitSeconds w);
+    coro::suspend_always await_transform(WaitRealSeconds w);
+    coro::suspend_always await_transform(WaitFrame w);
+    coro::suspend_always await_transform(WaitEndOfFrame w);
+    coro::suspend_always await_transform(WaitUntil w);
   };
 
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Sequence() = default;
   explicit Sequence(Handle h) : handle_(h) {}

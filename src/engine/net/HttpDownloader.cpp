@@ -1,25 +1,17 @@
 #include "engine/net/HttpDownloader.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <atomic>
-#include <mutex>
-#include <thread>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpTransfer.h"
 
 namespace eng {
 
 namespace {
-
-constexpr long kMaxRedirects = 5;
 
 // One engine per program in the game, several in a row in tests: each finds its own.
 std::vector<std::pair<Engine*, HttpDownloader*>>& Registry() {
@@ -27,100 +19,20 @@ std::vector<std::pair<Engine*, HttpDownloader*>>& Registry() {
   return registry;
 }
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 struct HttpDownloader::Job {
   Id id = 0;
-  HttpRequest request;
+  std::string url;
   Callback done;
   Ref<Component> owner;
   bool owned = false;  // `done` is dropped once `owner` has gone
+  bool cancelled = false;
+  std::unique_ptr<HttpTransfer> transfer;  // null when the request ended before it began
+  HttpResponse response;                   // the answer of a request that never began
 
-  std::thread worker;
-  std::atomic<bool> finished{false};
-  std::atomic<bool> cancelled{false};
-  HttpResponse response;  // written by the worker before `finished`, read after it
-
-  // Worker-side transfer state.
-  bool overCap = false;
-
-  void Run();
-  static size_t OnBody(char* data, size_t size, size_t count, void* user);
-  static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+  bool finished() const { return !transfer || transfer->finished(); }
 };
-
-size_t HttpDownloader::Job::OnBody(char* data, size_t size, size_t count, void* user) {
-  auto* job = static_cast<Job*>(user);
-  const size_t n = size * count;
-  std::vector<std::uint8_t>& body = job->response.bytes;
-  if (body.size() + n > job->request.maxBytes) {
-    job->overCap = true;
-    return 0;  // curl ends the transfer with a write error
-  }
-  body.insert(body.end(), reinterpret_cast<const std::uint8_t*>(data),
-              reinterpret_cast<const std::uint8_t*>(data) + n);
-  return n;
-}
-
-int HttpDownloader::Job::OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* job = static_cast<Job*>(user);
-  return job->cancelled.load(std::memory_order_relaxed) ? 1 : 0;
-}
-
-void HttpDownloader::Job::Run() {
-  HttpResponse& out = response;
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) {
-    out.error = "could not start a transfer";
-    finished.store(true, std::memory_order_release);
-    return;
-  }
-  char errorText[CURL_ERROR_SIZE] = {};
-  const bool secure = Application::SchemeOf(request.url) == "https";
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, secure ? "https" : "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, request.connectTimeoutMs));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, request.timeoutMs));
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // required off the main thread
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Orbel");
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-
-  const CURLcode code = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  out.status = status;
-  if (overCap || code == CURLE_FILESIZE_EXCEEDED) {
-    out.error = fmt::format("the answer is larger than {} bytes", request.maxBytes);
-  } else if (code == CURLE_OPERATION_TIMEDOUT) {
-    out.error = fmt::format("timed out ({})", errorText[0] != '\0' ? errorText : "no answer");
-  } else if (code != CURLE_OK) {
-    out.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
-  } else if (status < 200 || status > 299) {
-    out.error = fmt::format("HTTP {}", status);
-  } else {
-    out.ok = true;
-  }
-  if (!out.ok)
-    out.bytes.clear();
-  curl_easy_cleanup(curl);
-  finished.store(true, std::memory_order_release);
-}
 
 HttpDownloader& HttpDownloader::For(Engine& engine) {
   for (const auto& [e, downloader] : Registry()) {
@@ -133,18 +45,16 @@ HttpDownloader& HttpDownloader::For(Engine& engine) {
   return added;
 }
 
-HttpDownloader::HttpDownloader() {
-  GlobalInit();
-}
+HttpDownloader::HttpDownloader() = default;
 
 HttpDownloader::~HttpDownloader() {
   std::erase_if(Registry(), [this](const auto& entry) { return entry.second == this; });
-  for (const std::shared_ptr<Job>& job : jobs_)
-    job->cancelled.store(true);
+  // All are asked to stop first, so they wind down together rather than one after another.
   for (const std::shared_ptr<Job>& job : jobs_) {
-    if (job->worker.joinable())
-      job->worker.join();
+    if (job->transfer)
+      job->transfer->Cancel();
   }
+  jobs_.clear();
 }
 
 bool HttpDownloader::IsAllowedUrl(std::string_view url, std::string* why) {
@@ -182,31 +92,30 @@ HttpDownloader::Id HttpDownloader::Start(HttpRequest request, Callback done, Ref
   job->done = std::move(done);
   job->owner = std::move(owner);
   job->owned = owned;
-  job->response.url = request.url;
-  job->request = std::move(request);
+  job->url = request.url;
 
   std::string why;
-  if (!IsAllowedUrl(job->request.url, &why)) {
+  if (!IsAllowedUrl(request.url, &why)) {
     // The address itself may carry tokens: the log names only what was wrong with it.
     log::Warning("Download refused: {}", why);
     job->response.error = "refused: " + why;
-    job->finished.store(true);
   } else if (offline_) {
     job->response.error = "offline: downloads are off for this run";
-    job->finished.store(true);
   } else {
-    Job* raw = job.get();
-    job->worker = std::thread([raw] { raw->Run(); });
+    job->transfer = HttpTransfer::Start(request);
   }
   jobs_.push_back(job);
   return job->id;
 }
 
 void HttpDownloader::Cancel(Id id) {
-  // The job stays listed until its worker has ended, so it is joined, never left running.
+  // The job stays listed until its transfer has wound down, so it is never left running.
   for (const std::shared_ptr<Job>& job : jobs_) {
-    if (job->id == id)
-      job->cancelled.store(true);
+    if (job->id == id && !job->cancelled) {
+      job->cancelled = true;
+      if (job->transfer)
+        job->transfer->Cancel();
+    }
   }
 }
 
@@ -219,7 +128,7 @@ void HttpDownloader::Deliver() {
   // Callbacks may start or cancel downloads: take the finished ones out first.
   std::vector<std::shared_ptr<Job>> ready;
   for (auto it = jobs_.begin(); it != jobs_.end();) {
-    if ((*it)->finished.load(std::memory_order_acquire)) {
+    if ((*it)->finished()) {
       ready.push_back(*it);
       it = jobs_.erase(it);
     } else {
@@ -227,12 +136,14 @@ void HttpDownloader::Deliver() {
     }
   }
   for (const std::shared_ptr<Job>& job : ready) {
-    if (job->worker.joinable())
-      job->worker.join();
+    HttpResponse response =
+        job->transfer ? job->transfer->TakeResponse() : std::move(job->response);
+    job->transfer.reset();
     if (job->cancelled || (job->owned && !job->owner))
       continue;
+    response.url = job->url;
     if (job->done)
-      job->done(std::move(job->response));
+      job->done(std::move(response));
   }
 }
 

@@ -10,51 +10,22 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/net/HttpRequest.h"
 
 namespace eng {
 
 class Component;
 class Engine;
 
-/// One download: where from and how long and how much it may take.
-struct HttpRequest {
-  /// An http:// or https:// address; anything else is refused.
-  std::string url;
-  /// [milliseconds, > 0] longest wait for the connection (name lookup and TLS included).
-  long connectTimeoutMs = 5000;
-  /// [milliseconds, > 0] longest time for the whole transfer, redirects included.
-  long timeoutMs = 15000;
-  /// [bytes, > 0] a body larger than this ends the transfer as a failure.
-  std::size_t maxBytes = 1024 * 1024;
-};
-
-/// What a download ended with. `ok` only for a 2xx answer whose whole body arrived within the
-/// limits; otherwise `error` says why and `bytes` is empty.
-struct HttpResponse {
-  /// The address that was asked for.
-  std::string url;
-  bool ok = false;
-  /// The HTTP status of the last answer, 0 when none arrived.
-  long status = 0;
-  std::vector<std::uint8_t> bytes;
-  /// Empty when `ok`.
-  std::string error;
-
-  /// The body as text (bytes as they are).
-  std::string text() const { return std::string(bytes.begin(), bytes.end()); }
-};
-
-/// Downloads over HTTP(S) with libcurl without ever holding up the frame: each transfer runs on
-/// a worker thread and its result is handed to the caller's callback on the frame thread, at the
-/// start of a later frame (`BeginFrame`), never from inside `Get`. Every request ends in exactly
-/// one callback, success or failure, unless it is cancelled or its owner has gone.
+/// Downloads over HTTP(S) without ever holding up the frame: each transfer runs beside the game
+/// (`HttpTransfer`: libcurl on a worker thread on the desktop, the browser's fetch on the web)
+/// and its result is handed to the caller's callback on the frame thread, at the start of a
+/// later frame (`BeginFrame`), never from inside `Get`. Every request ends in exactly one
+/// callback, success or failure, unless it is cancelled or its owner has gone.
 ///
 /// - Only http and https; other schemes are refused with a warning and end in the error path.
-///   Redirects are followed (at most 5) to http or https only, and from an https address to
-///   https only.
-/// - TLS peers and host names are always verified.
-/// - Connect and total time-outs and the size cap come from the request.
-/// - When the downloader goes (engine shutdown), running transfers are stopped and joined.
+/// - Time-outs and the size cap come from the request.
+/// - When the downloader goes (engine shutdown), running transfers are stopped.
 class HttpDownloader : public EngineSystem {
  public:
   using Callback = std::function<void(HttpResponse response)>;

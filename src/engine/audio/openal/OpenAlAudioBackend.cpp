@@ -1,6 +1,10 @@
 #include "engine/audio/openal/OpenAlAudioBackend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <AL/alext.h>
+#endif
 #include <unistd.h>  // getpid
 
 #include <algorithm>
@@ -34,6 +38,13 @@ constexpr int kReopenTries = 12;
 /// [frames] most the silent fallback mixes per frame, so a long hitch costs little.
 constexpr int kFallbackMaxFrames = OpenAlAudioBackend::kLoopbackFrequency;
 
+#ifdef __EMSCRIPTEN__
+// emscripten's OpenAL (on Web Audio) has no ALC_EXT_disconnect (a page's sound output is never
+// lost), so the query that uses its name is never made.
+#ifndef ALC_CONNECTED
+#define ALC_CONNECTED 0x313
+#endif
+#else
 struct LoopbackFunctions {
   LPALCLOOPBACKOPENDEVICESOFT open = nullptr;
   LPALCISRENDERFORMATSUPPORTEDSOFT formatSupported = nullptr;
@@ -55,6 +66,19 @@ const LoopbackFunctions& Loopback() {
   }();
   return functions;
 }
+#endif
+
+/// Mixes the next `frames` stereo float frames of a loopback `device` into `out`. The browser's
+/// OpenAL has no loopback devices, so nothing is ever opened there for this to render.
+void RenderLoopback(ALCdevice* device, float* out, int frames) {
+#ifdef __EMSCRIPTEN__
+  (void)device;
+  (void)out;
+  (void)frames;
+#else
+  Loopback().render(device, out, frames);
+#endif
+}
 
 /// Opens a device and makes a context on it; null and `error` set on failure.
 bool OpenDeviceAndContext(bool loopback, const std::string& name, ALCdevice** device,
@@ -67,6 +91,9 @@ bool OpenDeviceAndContext(bool loopback, const std::string& name, ALCdevice** de
   gAlcTouched = true;
   std::vector<ALCint> attributes;
   if (loopback) {
+#ifdef __EMSCRIPTEN__
+    return fail("OpenAL has no loopback device in the browser");
+#else
     const LoopbackFunctions& f = Loopback();
     if (f.open == nullptr || f.formatSupported == nullptr || f.render == nullptr)
       return fail("OpenAL has no loopback device (ALC_SOFT_loopback)");
@@ -89,6 +116,7 @@ bool OpenDeviceAndContext(bool loopback, const std::string& name, ALCdevice** de
                   ALC_HRTF_SOFT,
                   ALC_FALSE,
                   0};
+#endif
   } else {
     *device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     if (*device == nullptr) {
@@ -213,7 +241,6 @@ bool OpenAlAudioBackend::OpenDevice(Mode mode, const std::string& name, std::str
 
 void OpenAlAudioBackend::InitContext() {
   Bind();
-  floatBuffers_ = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
   canCheckConnected_ = alcIsExtensionPresent(device_, "ALC_EXT_disconnect") == ALC_TRUE;
   if (mode_ != Mode::kSilentFallback) {
     const ALCchar* specifier = alcGetString(device_, ALC_DEVICE_SPECIFIER);
@@ -278,25 +305,22 @@ ALuint OpenAlAudioBackend::Buffer(const std::shared_ptr<const AudioClip>& clip, 
       (mono && stereo) ? clip->MonoSamples() : std::vector<float>{};
   const std::vector<float>& samples = (mono && stereo) ? monoSamples : clip->samples();
   const bool twoChannels = stereo && !mono;
-  const std::size_t bytes = samples.size() * (floatBuffers_ ? sizeof(float) : sizeof(std::int16_t));
+  // OpenAL keeps its own copy of every clip; as 16-bit samples it takes half the room of
+  // floats, and nobody hears the difference in the game's 22 kHz sounds.
+  const std::size_t bytes = samples.size() * sizeof(std::int16_t);
   if (bytes > static_cast<std::size_t>(INT_MAX)) {
     log::Error("Sound clip '{}' is too long for OpenAL ({} bytes)", clip->name(), bytes);
     return 0;
   }
+  std::vector<std::int16_t> pcm(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767));
 
   ALuint buffer = 0;
   alGetError();
   alGenBuffers(1, &buffer);
-  if (floatBuffers_) {
-    alBufferData(buffer, twoChannels ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32,
-                 samples.data(), static_cast<ALsizei>(bytes), clip->frequency());
-  } else {
-    std::vector<std::int16_t> pcm(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-      pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767));
-    alBufferData(buffer, twoChannels ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-                 static_cast<ALsizei>(bytes), clip->frequency());
-  }
+  alBufferData(buffer, twoChannels ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+               static_cast<ALsizei>(bytes), clip->frequency());
   if (const ALenum err = alGetError(); err != AL_NO_ERROR) {
     log::Error("OpenAL refused the samples of sound clip '{}' (error 0x{:x})", clip->name(), err);
     alDeleteBuffers(1, &buffer);
@@ -653,7 +677,7 @@ void OpenAlAudioBackend::Update(float unscaledDeltaTime) {
         std::min(static_cast<int>(std::lround(dt * kLoopbackFrequency)), kFallbackMaxFrames);
     fallbackMix_.resize(static_cast<std::size_t>(frames) * kLoopbackChannels);
     if (frames > 0)
-      Loopback().render(device_, fallbackMix_.data(), frames);
+      RenderLoopback(device_, fallbackMix_.data(), frames);
     sinceReopenTry_ += dt;
     if (reopenTriesLeft_ > 0 && sinceReopenTry_ >= kReopenInterval) {
       sinceReopenTry_ = 0.0f;
@@ -685,7 +709,7 @@ bool OpenAlAudioBackend::Render(float* out, int frames) {
   if (mode_ != Mode::kLoopback || out == nullptr || frames < 0)
     return false;
   if (frames > 0)
-    Loopback().render(device_, out, frames);
+    RenderLoopback(device_, out, frames);
   return true;
 }
 
@@ -744,6 +768,43 @@ bool OpenAlAudioBackend::SwitchDevice(Mode mode) {
       StartAt(v, offset, true);  // held or paused part way through
   }
   return true;
+}
+
+// -------------------------------------------------------------------------------------------
+// The browser's hold on sound.
+
+void OpenAlAudioBackend::ResumeAfterGesture() {
+#ifdef __EMSCRIPTEN__
+  // emscripten's OpenAL keeps one Web Audio context per AL context, in `AL.contexts`. The script
+  // is kept as written: the macro turns it into text as it stands.
+  // clang-format off
+  EM_ASM({
+    if (typeof AL === "undefined" || !AL.contexts) return;
+    for (var id in AL.contexts) {
+      var context = AL.contexts[id];
+      if (context && context.audioCtx && context.audioCtx.state === "suspended")
+        context.audioCtx.resume();
+    }
+  });
+  // clang-format on
+#endif
+}
+
+bool OpenAlAudioBackend::OutputRunning() {
+#ifdef __EMSCRIPTEN__
+  // clang-format off
+  return EM_ASM_INT({
+    if (typeof AL === "undefined" || !AL.contexts) return 0;
+    for (var id in AL.contexts) {
+      var context = AL.contexts[id];
+      if (context && context.audioCtx && context.audioCtx.state === "running") return 1;
+    }
+    return 0;
+  }) != 0;
+  // clang-format on
+#else
+  return true;
+#endif
 }
 
 // -------------------------------------------------------------------------------------------

@@ -32,10 +32,11 @@ struct OpenAlOptions {
   bool loopback = false;
 };
 
-/// Sound through OpenAL Soft: one AL source per voice from a pool of `kMaxVoices` (a full pool
-/// frees a one-shot for a new sound, see `AudioBackend`), and one AL
-/// buffer per clip and layout (the clip's own layout for flat voices, a mono copy for
-/// positioned ones, since OpenAL positions only mono sound).
+/// Sound through OpenAL: OpenAL Soft on the desktop, emscripten's OpenAL on Web Audio in the
+/// browser (no loopback or wave writer there). One AL source per voice from a pool of `kMaxVoices`
+/// (a full pool frees a one-shot for a new sound, see `AudioBackend`), and one AL buffer per clip
+/// and layout (the clip's own layout for flat voices, a mono copy for positioned ones, since OpenAL
+/// positions only mono sound).
 ///
 /// Mapping of the voice settings:
 /// - `spatialBlend` 0 plays the voice relative to the listener at its ears (flat, no
@@ -103,6 +104,15 @@ class OpenAlAudioBackend final : public AudioBackend {
   /// The name OpenAL gives the open device.
   const std::string& deviceName() const { return deviceName_; }
 
+  /// Browsers hold a page's sound suspended until the player touches, clicks or types: call this
+  /// from inside the handler of such an input (touch end, pointer up, key down) to let it play.
+  /// Until then the context's clock stands still: voices started before it report playing and
+  /// do not move on. Does nothing on the desktop.
+  static void ResumeAfterGesture();
+  /// False while the browser holds the sound suspended; always true on the desktop, where
+  /// nothing holds it.
+  static bool OutputRunning();
+
   /// What `Update` does when the device reports itself disconnected: one warning, then the
   /// device is reopened (or the silent fallback taken) and every voice moved over. Public so
   /// a loss can be staged in tests; `tryReopen` false stages a device that is not there at
@@ -165,7 +175,6 @@ class OpenAlAudioBackend final : public AudioBackend {
   ALCcontext* context_ = nullptr;
   std::string requestedName_;  // what the caller asked for; empty for the default device
   std::string deviceName_;
-  bool floatBuffers_ = false;       // AL_EXT_FLOAT32
   bool canCheckConnected_ = false;  // ALC_EXT_disconnect
 
   std::unordered_map<VoiceId, Voice> voices_;

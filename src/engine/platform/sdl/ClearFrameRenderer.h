@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/platform/sdl/FrameRenderer.h"
+#include "engine/platform/FrameRenderer.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/platform/Cursor.h"
-#include "engine/platform/sdl/FrameRenderer.h"
+#include "engine/platform/FrameRenderer.h"
 
 union SDL_Event;
 

@@ -10,9 +10,8 @@
 namespace eng {
 
 /// Decodes PNG and JPEG bytes with SDL_image into RGBA8 rows top to bottom: the window
-/// program's `ImageDecoder` (install it with `RenderSystem::SetImageDecoder`). Other formats
-/// SDL_image knows are refused, and so are pictures whose header says more than 8192 pixels a
-/// side or 4096 x 4096 pixels in all, before anything is allocated for them.
+/// program's `ImageDecoder` (install it with `RenderSystem::SetImageDecoder`). What
+/// `CheckImageFile` refuses (other formats, cut PNGs, pictures too large) never reaches SDL_image.
 class SdlImageDecoder {
  public:
   std::optional<Texture> operator()(const std::vector<std::uint8_t>& bytes,

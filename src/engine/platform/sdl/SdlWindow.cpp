@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -105,7 +107,11 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
   const int height = std::max(1, options.height);
 
   std::string failures;
-  for (const GlAttempt& attempt : kGlAttempts) {
+  std::vector<GlAttempt> attempts(std::begin(kGlAttempts), std::end(kGlAttempts));
+  if (options.preferGles)
+    std::stable_partition(attempts.begin(), attempts.end(),
+                          [](const GlAttempt& a) { return a.gles; });
+  for (const GlAttempt& attempt : attempts) {
     // The pixel format is chosen with the window (EGL picks its config then), so every
     // attempt makes its own window.
     SDL_GL_ResetAttributes();

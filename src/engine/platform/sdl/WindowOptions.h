@@ -18,6 +18,9 @@ struct WindowOptions {
   /// Mouse clicks also arrive as touches (to try touch controls with a mouse); the left button
   /// then reaches the game only as that touch.
   bool mouseAsTouch = false;
+  /// Ask for OpenGL ES 3.0 first, the GL the browser build gets (WebGL 2 is GLES 3.0), so that
+  /// the renderer's GLES path can be tried on the desktop. Desktop GL is the fallback.
+  bool preferGles = false;
 };
 
 }  // namespace eng

@@ -1,15 +1,15 @@
 #include "engine/render/gl/GlProgram.h"
 
-#include <epoxy/gl.h>
-
 #include <vector>
+
+#include "engine/render/gl/GlApi.h"
 
 namespace eng {
 
 namespace {
 
 std::string VersionLine() {
-  if (epoxy_is_desktop_gl())
+  if (GlIsDesktop())
     return "#version 330 core\n";
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }

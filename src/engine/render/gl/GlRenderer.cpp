@@ -1,8 +1,14 @@
 #include "engine/render/gl/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/GlApi.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/render/stb/StbTextRasterizer.h"
+#else
+#include "engine/render/sdl/SdlTtfTextRasterizer.h"
+#endif
 
 namespace eng {
 
@@ -11,7 +17,20 @@ namespace {
 /// [frames] how often textures of destroyed `Texture`s are looked for and freed.
 constexpr long kSweepInterval = 300;
 
+/// The build's own way to set text: SDL_ttf where SDL is, stb_truetype in the browser.
+std::unique_ptr<TextRasterizer> MakeTextRasterizer() {
+#ifdef __EMSCRIPTEN__
+  return std::make_unique<StbTextRasterizer>();
+#else
+  return std::make_unique<SdlTtfTextRasterizer>();
+#endif
+}
+
 }  // namespace
+
+void GlRenderer::SetTextRasterizer(std::unique_ptr<TextRasterizer> rasterizer) {
+  textRasterizer_ = std::move(rasterizer);
+}
 
 bool GlRenderer::Init(std::string* error) {
   textures_.Init();
@@ -21,7 +40,8 @@ bool GlRenderer::Init(std::string* error) {
   }
   // Without fonts the picture is still worth having: text is then left out.
   std::string textError;
-  textReady_ = text_.Init(&textError);
+  textReady_ =
+      text_.Init(textRasterizer_ ? std::move(textRasterizer_) : MakeTextRasterizer(), &textError);
   if (!textReady_)
     log::Warning("Text will not be drawn: {}", textError);
   ready_ = true;

@@ -1,157 +1,46 @@
 #include "engine/render/gl/GlTextCache.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <epoxy/gl.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <set>
+#include <utility>
+#include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/gl/GlApi.h"
 
 namespace eng {
 
 namespace {
 
-constexpr const char* kDefaultFamily = "DejaVuSans";
-constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
-constexpr int kMaxPixelSize = 512;
 /// [frames] a string not drawn for this long gives its texture back.
 constexpr std::uint64_t kUnusedFrames = 120;
 
-const char* StyleSuffix(FontStyle style) {
-  switch (style) {
-    case FontStyle::kBold:
-      return "-Bold";
-    case FontStyle::kItalic:
-      return "-Oblique";
-    case FontStyle::kBoldAndItalic:
-      return "-BoldOblique";
-    case FontStyle::kNormal:
-      break;
-  }
-  return "";
-}
-
-int TtfStyle(FontStyle style) {
-  switch (style) {
-    case FontStyle::kBold:
-      return TTF_STYLE_BOLD;
-    case FontStyle::kItalic:
-      return TTF_STYLE_ITALIC;
-    case FontStyle::kBoldAndItalic:
-      return TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
-    case FontStyle::kNormal:
-      break;
-  }
-  return TTF_STYLE_NORMAL;
-}
-
-/// The file of a family in a style, if there is one. Family names are used as file names, so
-/// anything that could leave the font folders is refused.
-std::filesystem::path FindFontFile(const std::string& family, const std::string& suffix) {
-  if (family.empty() || family.find_first_of("/\\") != std::string::npos || family == "." ||
-      family == "..") {
-    return {};
-  }
-  for (const char* dir : {"assets/fonts", kSystemFontDir}) {
-    std::error_code ec;
-    const std::filesystem::path path = std::filesystem::path(dir) / (family + suffix + ".ttf");
-    if (std::filesystem::is_regular_file(path, ec))
-      return path;
-  }
-  return {};
-}
-
-size_t Utf8PrefixBytes(const std::string& text, int codePoints) {
-  size_t i = 0;
-  int seen = 0;
-  while (i < text.size()) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (seen == codePoints)
-        return i;
-      ++seen;
-    }
-    ++i;
-  }
-  return text.size();
-}
-
 }  // namespace
 
-bool GlTextCache::Init(std::string* error) {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+bool GlTextCache::Init(std::unique_ptr<TextRasterizer> rasterizer, std::string* error) {
+  rasterizer_ = std::move(rasterizer);
+  if (!rasterizer_) {
     if (error)
-      *error = std::string("SDL_ttf: ") + TTF_GetError();
+      *error = "no text rasterizer";
     return false;
   }
-  started_ = true;
-  if (Font(kDefaultFamily, FontStyle::kNormal, 16) == nullptr) {
-    if (error)
-      *error = std::string("no font: ") + kDefaultFamily + " not found";
-    return false;
-  }
-  return true;
+  return rasterizer_->Init(error);
 }
 
 void GlTextCache::Destroy() {
-  for (auto& [key, cached] : strings_)
-    glDeleteTextures(1, &cached.rendered.id);
+  for (auto& [key, cached] : strings_) {
+    if (cached.rendered.id != 0)
+      glDeleteTextures(1, &cached.rendered.id);
+  }
   strings_.clear();
-  // Fallbacks share the default font's handle, so each handle is closed once.
-  std::set<TTF_Font*> open;
-  for (auto& [key, font] : fonts_) {
-    if (font != nullptr)
-      open.insert(font);
-  }
-  for (TTF_Font* font : open)
-    TTF_CloseFont(font);
-  fonts_.clear();
-  if (started_)
-    TTF_Quit();
-  started_ = false;
-}
-
-TTF_Font* GlTextCache::Font(const std::string& family, FontStyle style, int pixelSize) {
-  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  const FontKey key{family, static_cast<int>(style), pixelSize};
-  if (auto it = fonts_.find(key); it != fonts_.end())
-    return it->second;
-
-  // The styled file if the family has one, else the plain one with SDL_ttf's own styling.
-  std::filesystem::path path = FindFontFile(family, StyleSuffix(style));
-  bool synthesise = false;
-  if (path.empty()) {
-    path = FindFontFile(family, "");
-    synthesise = true;
-  }
-  if (path.empty() && family != kDefaultFamily) {
-    static std::set<std::string> warned;
-    if (warned.insert(family).second) {
-      log::Warning("Font '{}' not found in assets/fonts or {}; using {}", family, kSystemFontDir,
-                   kDefaultFamily);
-    }
-    TTF_Font* fallback = Font(kDefaultFamily, style, pixelSize);
-    fonts_[key] = fallback;
-    return fallback;
-  }
-  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.string().c_str(), pixelSize);
-  if (font != nullptr && synthesise)
-    TTF_SetFontStyle(font, TtfStyle(style));
-  if (font == nullptr && !path.empty()) {
-    log::Warning("Cannot open font {}: {}", path.string(), TTF_GetError());
-  }
-  fonts_[key] = font;
-  return font;
+  rasterizer_.reset();
 }
 
 const GlTextCache::Rendered* GlTextCache::Get(const std::string& text, const std::string& family,
                                               FontStyle style, int pixelSize, int wrapWidth,
                                               TextLineAlign align) {
-  if (text.empty() || !started_)
+  if (text.empty() || !rasterizer_)
     return nullptr;
-  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  pixelSize = std::clamp(pixelSize, 1, TextLayout::kMaxPixelSize);
   wrapWidth = std::max(wrapWidth, 0);
   const StringKey key{text,      family,    static_cast<int>(style),
                       pixelSize, wrapWidth, static_cast<int>(align)};
@@ -162,29 +51,21 @@ const GlTextCache::Rendered* GlTextCache::Get(const std::string& text, const std
 
   Cached cached;
   cached.lastUsed = frame_;
-  if (TTF_Font* font = Font(family, style, pixelSize)) {
-    TTF_SetFontWrappedAlign(font, align == TextLineAlign::kCenter  ? TTF_WRAPPED_ALIGN_CENTER
-                                  : align == TextLineAlign::kRight ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                   : TTF_WRAPPED_ALIGN_LEFT);
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
-    SDL_Surface* rgba =
-        surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (surface)
-      SDL_FreeSurface(surface);
-    if (rgba != nullptr) {
-      glGenTextures(1, &cached.rendered.id);
-      glBindTexture(GL_TEXTURE_2D, cached.rendered.id);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   rgba->pixels);
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-      cached.rendered.width = rgba->w;
-      cached.rendered.height = rgba->h;
-      SDL_FreeSurface(rgba);
-    }
+  const std::optional<TextBitmap> bitmap =
+      rasterizer_->Render(text, family, style, pixelSize, wrapWidth, align);
+  if (bitmap && bitmap->width > 0 && bitmap->height > 0) {
+    // White everywhere with the coverage as alpha: GLES and WebGL have no swizzle to make an
+    // alpha-only texture read as white.
+    std::vector<std::uint8_t> rgba(bitmap->coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < bitmap->coverage.size(); ++i)
+      rgba[i * 4 + 3] = bitmap->coverage[i];
+    glGenTextures(1, &cached.rendered.id);
+    glBindTexture(GL_TEXTURE_2D, cached.rendered.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap->width, bitmap->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.data());
+    cached.rendered.width = bitmap->width;
+    cached.rendered.height = bitmap->height;
   }
   // Failures are kept too (with no texture) so a bad string is not retried every frame.
   auto& stored = strings_[key] = cached;
@@ -193,20 +74,11 @@ const GlTextCache::Rendered* GlTextCache::Get(const std::string& text, const std
 
 int GlTextCache::MeasurePrefix(const std::string& text, int codePoints, const std::string& family,
                                FontStyle style, int pixelSize) {
-  TTF_Font* font = started_ ? Font(family, style, pixelSize) : nullptr;
-  if (font == nullptr || codePoints <= 0)
-    return 0;
-  const std::string prefix = text.substr(0, Utf8PrefixBytes(text, codePoints));
-  int w = 0;
-  int h = 0;
-  if (prefix.empty() || TTF_SizeUTF8(font, prefix.c_str(), &w, &h) != 0)
-    return 0;
-  return w;
+  return rasterizer_ ? rasterizer_->MeasurePrefix(text, codePoints, family, style, pixelSize) : 0;
 }
 
 int GlTextCache::LineHeight(const std::string& family, FontStyle style, int pixelSize) {
-  TTF_Font* font = started_ ? Font(family, style, pixelSize) : nullptr;
-  return font ? TTF_FontLineSkip(font) : pixelSize;
+  return rasterizer_ ? rasterizer_->LineHeight(family, style, pixelSize) : pixelSize;
 }
 
 void GlTextCache::EndFrame() {

@@ -2,23 +2,19 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
+#include "engine/render/TextRasterizer.h"
 #include "engine/ui/Text.h"
-
-struct _TTF_Font;
 
 namespace eng {
 
-/// Horizontal placement of wrapped lines within the text's block.
-enum class TextLineAlign { kLeft, kCenter, kRight };
-
-/// Text drawn by SDL_ttf into GL textures, white on clear so the UI shader can tint it. Rendered
-/// strings are kept by text, font, style, size, wrap width and line alignment, and freed when
-/// unused for a while, so a changing label (a timer) costs one upload per change. Fonts are
-/// looked up by family in `assets/fonts/` and then the system's DejaVu folder; an unknown family
-/// falls back to DejaVuSans. Needs a current context.
+/// Text in GL textures, white on clear so the UI shader can tint it, set by a `TextRasterizer`.
+/// Rendered strings are kept by text, font, style, size, wrap width and line alignment, and
+/// freed when unused for a while, so a changing label (a timer) costs one upload per change.
+/// Needs a current context.
 class GlTextCache {
  public:
   struct Rendered {
@@ -31,8 +27,9 @@ class GlTextCache {
   GlTextCache(const GlTextCache&) = delete;
   GlTextCache& operator=(const GlTextCache&) = delete;
 
-  /// Starts SDL_ttf and opens the default font; false with the reason when neither works.
-  bool Init(std::string* error);
+  /// Takes `rasterizer` and starts it; false with the reason when it cannot set text.
+  bool Init(std::unique_ptr<TextRasterizer> rasterizer, std::string* error);
+  /// Frees the textures and the rasterizer (the context must still be current).
   void Destroy();
 
   /// The text as a texture; null for empty text or when the font cannot render it.
@@ -51,16 +48,12 @@ class GlTextCache {
 
  private:
   using StringKey = std::tuple<std::string, std::string, int, int, int, int>;
-  using FontKey = std::tuple<std::string, int, int>;
   struct Cached {
     Rendered rendered;
     std::uint64_t lastUsed = 0;
   };
 
-  _TTF_Font* Font(const std::string& family, FontStyle style, int pixelSize);
-
-  bool started_ = false;
-  std::map<FontKey, _TTF_Font*> fonts_;
+  std::unique_ptr<TextRasterizer> rasterizer_;
   std::map<StringKey, Cached> strings_;
   std::uint64_t frame_ = 0;
 };

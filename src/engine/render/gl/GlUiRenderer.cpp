@@ -274,7 +274,7 @@ void GlUiRenderer::DrawText(const Text& text, const glm::vec4& color, GlTextCach
   const float h = rendered
                       ? static_cast<float>(rendered->height)
                       : static_cast<float>(cache.LineHeight(text.font, text.fontStyle, pixelSize));
-  // Whole pixels, so glyphs land on the screen's pixel grid exactly as SDL_ttf drew them.
+  // Whole pixels, so glyphs land on the screen's pixel grid exactly as they were set.
   const float x = std::round(column == 0   ? rect.x
                              : column == 1 ? rect.x + 0.5f * (rect.width - w)
                                            : rect.x + rect.width - w);

@@ -6,10 +6,10 @@ namespace eng {
 
 class Engine;
 
-/// What draws a frame into the window. The loop owns one: the OpenGL renderer, or the plain
-/// `ClearFrameRenderer` when there is none. Every call comes with the window's GL context
-/// current (desktop GL 3.3 core, or GLES 3.0 where only that is offered: ask epoxy with
-/// `epoxy_is_desktop_gl()` and `epoxy_gl_version()`).
+/// What draws a frame into the window or the page's canvas. The game loop owns one: the OpenGL
+/// renderer, or a plain clear when there is none. Every call comes with the GL context current:
+/// desktop GL 3.3 core, GLES 3.0 where only that is offered, or WebGL 2 in the browser (ask
+/// `GlIsDesktop()` from render/gl/GlApi.h).
 class FrameRenderer {
  public:
   virtual ~FrameRenderer() = default;
