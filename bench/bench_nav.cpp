@@ -1,6 +1,8 @@
-// Navigation costs: baking a school-sized floor, and one crowd step of the characters.
+// Navigation costs: baking a school-sized floor or loading its stored bake, and one crowd step
+// of the characters.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -52,6 +54,29 @@ void BM_BakeSchoolFloor(benchmark::State& state) {
   state.SetLabel(std::string("300x300 floor, 40 walls, cs 0.3, ") + kNames[state.range(0)]);
 }
 BENCHMARK(BM_BakeSchoolFloor)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+/// What a start pays instead of the bake when the bake was stored ahead of time: gathering the
+/// boxes, their digest, reading and checking the file, and the mesh, query and crowd.
+void BM_LoadStoredSchoolFloor(benchmark::State& state) {
+  auto engine = MakeSchool();
+  const std::filesystem::path stored =
+      std::filesystem::temp_directory_path() / "orbel-bench-nav-floor.nav";
+  if (!engine->nav().WriteBake({}, stored)) {
+    state.SkipWithError("bake failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (!engine->nav().Bake({}, stored) ||
+        engine->nav().meshOrigin() != eng::NavMeshOrigin::kStored) {
+      state.SkipWithError("the stored bake was not loaded");
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove(stored, ignored);
+  state.counters["polygons"] = static_cast<double>(engine->nav().polygonCount());
+  state.SetLabel("300x300 floor, 40 walls, cs 0.3, watershed, stored");
+}
+BENCHMARK(BM_LoadStoredSchoolFloor)->Unit(benchmark::kMillisecond);
 
 /// One navigation step (crowd update, arrivals, transforms) with `range(0)` agents walking
 /// between random points of the floor.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,7 +199,9 @@ class SchoolBuilder {
       prefab::Light(scene_, light->At(prefab::kDoorHeight - 0.1f), light->Float("intensity"),
                     light->Float("range"), light->Bool("flicker"));
     }
-    scene_.CreateObject("Navigation").AddComponent<eng::NavMeshSurface>();
+    // The bake kept beside the map (school.nav by school.tmj) is loaded while it is current.
+    auto& navigation = scene_.CreateObject("Navigation").AddComponent<eng::NavMeshSurface>();
+    navigation.storedMesh = std::filesystem::path(map_.file).replace_extension(".nav");
   }
 
   void BuildPlayer() {

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <string_view>
 
 namespace eng {
 
@@ -15,6 +19,19 @@ namespace {
 
 // Largest grid we bake in one piece; past it the memory (about 40 bytes a cell) is not worth it.
 constexpr long long kMaxGridCells = 36'000'000;
+
+// What a stored bake's digest names besides its inputs. The revision counts changes to `Build`
+// that change what it makes from the same inputs: raise it with any such change, so that every
+// stored bake reads as stale and is made again. The Recast/Detour snapshot both builds use
+// (Debian's package natively, its source on the web) is named here for the same reason: a new
+// snapshot may rasterize or triangulate differently, so name the new one when it comes.
+constexpr std::uint32_t kBakeRevision = 1;
+constexpr std::string_view kRecastSnapshot = "recastnavigation 1.5.1+git20210215 e75adf8";
+
+// Every field of the settings is in the digest; a new one must be added there too.
+static_assert(sizeof(NavBakeSettings) == 84,
+              "NavBakeSettings changed: add the new field to NavMeshBuilder::Digest, then fix "
+              "this size");
 
 // Collects Recast's error lines so the bake can say what went wrong.
 class CollectingContext final : public rcContext {
@@ -340,20 +357,111 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavBakeSettings& s) const {
                     " vertices; a bake holds at most 65534)",
                 ctx);
   }
-  dtNavMesh* mesh = dtAllocNavMesh();
+  // The mesh writes its links into the data it is given, so the tile is kept as made first.
+  result.tile.assign(data, data + dataSize);
+  if (const char* error = InitMesh(data, dataSize, result.mesh)) {
+    result.tile.clear();
+    return fail(error, ctx);
+  }
+  result.polygonCount = pmesh->npolys;
+  result.vertexCount = pmesh->nverts;
+  return result;
+}
+
+NavMeshBuilder::Result NavMeshBuilder::FromTile(std::span<const std::uint8_t> tile) {
+  Result result;
+  if (tile.size() < sizeof(dtMeshHeader) || tile.size() > std::numeric_limits<int>::max()) {
+    result.error = "the stored tile is shorter than its header or larger than a tile can be";
+    return result;
+  }
+  // Detour frees what it owns with dtFree, so the tile goes into memory of its own.
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+  if (data == nullptr) {
+    result.error = "out of memory for the navigation mesh";
+    return result;
+  }
+  std::memcpy(data, tile.data(), tile.size());
+  dtMeshHeader header;
+  std::memcpy(&header, data, sizeof(header));
+  if (const char* error = InitMesh(data, static_cast<int>(tile.size()), result.mesh)) {
+    result.error = error;
+    return result;
+  }
+  result.polygonCount = header.polyCount;
+  result.vertexCount = header.vertCount;
+  return result;
+}
+
+const char* NavMeshBuilder::InitMesh(unsigned char* data, int dataSize, dtNavMesh*& mesh) {
+  mesh = dtAllocNavMesh();
   if (mesh == nullptr) {
     dtFree(data);
-    return fail("out of memory for the navigation mesh", ctx);
+    return "out of memory for the navigation mesh";
   }
   if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
     dtFree(data);
     dtFreeNavMesh(mesh);
-    return fail("the navigation mesh could not be initialised", ctx);
+    mesh = nullptr;
+    return "the navigation mesh could not be initialised";
   }
-  result.mesh = mesh;
-  result.polygonCount = pmesh->npolys;
-  result.vertexCount = pmesh->nverts;
-  return result;
+  return nullptr;
+}
+
+NavDigest::Value NavMeshBuilder::Digest(const NavBakeSettings& s) const {
+  NavDigest digest;
+  // The pipeline and the library: the revision, the snapshot, and the numbers of Detour's
+  // format that a build could change (poly refs of 32 or 64 bits, corners per polygon, the
+  // layout of the tile's parts), and the byte order the tile is stored in.
+  digest.AddValue(kBakeRevision);
+  digest.AddRaw(std::span<const char>(kRecastSnapshot));
+  const std::uint32_t format[] = {
+      static_cast<std::uint32_t>(DT_NAVMESH_MAGIC),
+      static_cast<std::uint32_t>(DT_NAVMESH_VERSION),
+      static_cast<std::uint32_t>(DT_VERTS_PER_POLYGON),
+      static_cast<std::uint32_t>(RC_WALKABLE_AREA),
+      sizeof(dtPolyRef),
+      sizeof(dtMeshHeader),
+      sizeof(dtPoly),
+      sizeof(dtLink),
+      sizeof(dtPolyDetail),
+      sizeof(dtBVNode),
+      sizeof(dtOffMeshConnection),
+      std::endian::native == std::endian::little ? 1u : 2u,
+      kAreaWalkable,
+      kFlagWalk,
+      kFlagClosed,
+  };
+  digest.AddRaw(std::span<const std::uint32_t>(format));
+
+  // The settings, field by field (padding bytes are not part of a value).
+  const float numbers[] = {s.cellSize,      s.cellHeight,           s.agentRadius,
+                           s.agentHeight,   s.agentMaxClimb,        s.agentMaxSlope,
+                           s.regionMinSize, s.regionMergeSize,      s.edgeMaxLength,
+                           s.edgeMaxError,  s.detailSampleDistance, s.detailSampleMaxError,
+                           s.boundsMin.x,   s.boundsMin.y,          s.boundsMin.z,
+                           s.boundsMax.x,   s.boundsMax.y,          s.boundsMax.z};
+  digest.AddRaw(std::span<const float>(numbers));
+  const std::int32_t choices[] = {s.vertsPerPoly, static_cast<std::int32_t>(s.partition),
+                                  s.useBounds ? 1 : 0};
+  digest.AddRaw(std::span<const std::int32_t>(choices));
+
+  // The triangles, then each carve volume; counts first, so that no two inputs run together.
+  digest.AddValue(static_cast<std::uint64_t>(vertices_.size()));
+  digest.AddRaw(std::span<const float>(vertices_));
+  digest.AddValue(static_cast<std::uint64_t>(triangles_.size()));
+  digest.AddRaw(std::span<const int>(triangles_));
+  digest.AddValue(static_cast<std::uint64_t>(carves_.size()));
+  for (const Carve& carve : carves_) {
+    digest.AddValue(static_cast<std::uint64_t>(carve.footprint.size()));
+    for (const glm::vec2& p : carve.footprint) {
+      const float xz[] = {p.x, p.y};
+      digest.AddRaw(std::span<const float>(xz));
+    }
+    const float heights[] = {carve.minY, carve.maxY};
+    digest.AddRaw(std::span<const float>(heights));
+    digest.AddValue(carve.area);
+  }
+  return digest.Finish();
 }
 
 }  // namespace eng

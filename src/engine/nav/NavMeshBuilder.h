@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/nav/NavBakeSettings.h"
+#include "engine/nav/NavDigest.h"
 
 class dtNavMesh;
 
@@ -36,6 +39,9 @@ class NavMeshBuilder {
     dtNavMesh* mesh = nullptr;  ///< owned by the caller (dtFreeNavMesh); null on failure
     int polygonCount = 0;
     int vertexCount = 0;
+    /// The Detour tile as it was made, before the mesh changed it: what a stored bake keeps.
+    /// Empty for a mesh made from a stored tile.
+    std::vector<std::uint8_t> tile;
     std::string error;  ///< what failed, when `mesh` is null
   };
 
@@ -52,6 +58,15 @@ class NavMeshBuilder {
   /// Runs the pipeline. Never throws; a failure names its stage in `error`.
   Result Build(const NavBakeSettings& settings) const;
 
+  /// A digest of everything `Build(settings)` bakes from: the triangles, the carve volumes,
+  /// the settings, and the pipeline with the Recast/Detour build it runs on. Equal digests
+  /// bake equal meshes, so a stored bake with this digest can stand in for a bake. Costs a
+  /// few milliseconds for the school, next to a bake's hundreds.
+  NavDigest::Value Digest(const NavBakeSettings& settings) const;
+
+  /// A mesh from a stored Detour tile, which must have passed `NavTileCheck`.
+  static Result FromTile(std::span<const std::uint8_t> tile);
+
   /// The 8 world corners of a box.
   static std::vector<glm::vec3> BoxCorners(const glm::mat4& localToWorld, const glm::vec3& center,
                                            const glm::vec3& size);
@@ -59,6 +74,10 @@ class NavMeshBuilder {
   static std::vector<glm::vec2> ConvexHull(std::vector<glm::vec2> points);
 
  private:
+  /// Makes `mesh` own `data` (from dtAlloc); on failure frees `data`, leaves `mesh` null and
+  /// returns what failed.
+  static const char* InitMesh(unsigned char* data, int dataSize, dtNavMesh*& mesh);
+
   std::vector<float> vertices_;  // x, y, z
   std::vector<int> triangles_;
   std::vector<Carve> carves_;

@@ -6,7 +6,7 @@
 namespace eng {
 
 bool NavMeshSurface::BuildNavMesh() {
-  return engine().nav().Bake(settings);
+  return engine().nav().Bake(settings, storedMesh);
 }
 
 void NavMeshSurface::Start() {

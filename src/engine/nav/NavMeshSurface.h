@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "engine/core/Component.h"
 #include "engine/nav/NavBakeSettings.h"
 
@@ -11,6 +13,11 @@ namespace eng {
 class NavMeshSurface final : public Component {
  public:
   NavBakeSettings settings;
+  /// The bake made ahead of time and kept with the scene's data (`maps/school.nav` beside
+  /// `maps/school.tmj`), read only. While it was made from exactly what the scene holds and
+  /// `settings`, it is loaded instead of baking; otherwise the bake made at load is cached in
+  /// the player's data folder (see `NavMeshStore`). Empty: always bake.
+  std::filesystem::path storedMesh;
 
   /// Bakes now with `settings`; false (and a log line) on failure.
   bool BuildNavMesh();

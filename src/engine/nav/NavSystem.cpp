@@ -16,9 +16,11 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshFile.h"
 #include "engine/nav/NavMeshModifier.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavTileCheck.h"
 #include "engine/physics/Collider.h"
 
 namespace eng {
@@ -112,11 +114,8 @@ bool NavSystem::hasNavMesh() const {
 // ---------------------------------------------------------------------------------------------
 // Baking
 
-bool NavSystem::Bake(const NavBakeSettings& settings) {
-  const auto started = std::chrono::steady_clock::now();
-
-  // Gather the static boxes, and the obstacles (asleep ones too) to carve.
-  NavMeshBuilder builder;
+void NavSystem::GatherInputs(NavMeshBuilder& builder,
+                             std::vector<NavMeshObstacle*>& obstacles) const {
   for (Scene* scene : {&engine_.activeScene(), &engine_.persistentScene()}) {
     for (const auto& object : scene->objects()) {
       if (object->destroyQueued() || !object->activeInHierarchy())
@@ -136,7 +135,6 @@ bool NavSystem::Bake(const NavBakeSettings& settings) {
       }
     }
   }
-  std::vector<NavMeshObstacle*> obstacles;
   for (NavMeshObstacle* o : engine_.FindComponents<NavMeshObstacle>(true)) {
     if (o->gameObject().destroyQueued())
       continue;
@@ -146,8 +144,41 @@ bool NavSystem::Bake(const NavBakeSettings& settings) {
     builder.AddCarve(o->transform().localToWorldMatrix(), o->center, o->size, area);
     obstacles.push_back(o);
   }
+}
 
-  NavMeshBuilder::Result built = builder.Build(settings);
+bool NavSystem::Bake(const NavBakeSettings& settings, const std::filesystem::path& storedMesh) {
+  const auto started = std::chrono::steady_clock::now();
+
+  NavMeshBuilder builder;
+  std::vector<NavMeshObstacle*> obstacles;
+  GatherInputs(builder, obstacles);
+
+  // A bake of these very inputs made earlier, else a bake now (kept for the next start).
+  NavMeshBuilder::Result built;
+  NavMeshOrigin origin = NavMeshOrigin::kBaked;
+  std::string loadedFrom;
+  std::string keptIn;
+  if (!storedMesh.empty()) {
+    const NavDigest::Value inputs = builder.Digest(settings);
+    NavMeshStore store(engine_.storage(), storedMesh);
+    if (auto found = store.Find(inputs)) {
+      built = NavMeshBuilder::FromTile(found->tile());
+      if (built.mesh != nullptr) {
+        origin = found->origin;
+        loadedFrom = found->where;
+      } else {
+        log::Warning("Navigation: {} could not be loaded ({}); baking instead", found->where,
+                     built.error);
+      }
+    }
+    if (built.mesh == nullptr) {
+      built = builder.Build(settings);
+      if (built.mesh != nullptr && store.Keep(inputs, built.tile))
+        keptIn = store.CachePath(inputs);
+    }
+  } else {
+    built = builder.Build(settings);
+  }
 
   // Agents keep their places across the swap.
   std::vector<std::optional<glm::vec3>> places(agents_.size());
@@ -178,6 +209,7 @@ bool NavSystem::Bake(const NavBakeSettings& settings) {
   *detail_->crowd->getEditableFilter(0) = detail_->filter;
   settings_ = settings;
   polygonCount_ = built.polygonCount;
+  origin_ = origin;
 
   // Carved polygons, then their state as the obstacles are now.
   const dtNavMesh& mesh = *detail_->mesh;
@@ -240,12 +272,49 @@ bool NavSystem::Bake(const NavBakeSettings& settings) {
 
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  log::Info("Navigation mesh baked: {} polygons from {} triangles, {} obstacles, in {:.1f} ms",
-            polygonCount_, builder.triangleCount(), obstacles_.size(), ms);
+  if (!loadedFrom.empty()) {
+    log::Info(
+        "Navigation mesh baked {}, loaded from {}: {} polygons from {} triangles, {} "
+        "obstacles, in {:.1f} ms",
+        origin == NavMeshOrigin::kStored ? "ahead of time" : "at an earlier start", loadedFrom,
+        polygonCount_, builder.triangleCount(), obstacles_.size(), ms);
+  } else {
+    log::Info("Navigation mesh baked: {} polygons from {} triangles, {} obstacles, in {:.1f} ms{}",
+              polygonCount_, builder.triangleCount(), obstacles_.size(), ms,
+              keptIn.empty() ? "" : "; kept in the data folder as " + keptIn);
+  }
+  return true;
+}
+
+bool NavSystem::WriteBake(const NavBakeSettings& settings, const std::filesystem::path& file) {
+  NavMeshBuilder builder;
+  std::vector<NavMeshObstacle*> obstacles;
+  GatherInputs(builder, obstacles);
+  NavMeshBuilder::Result built = builder.Build(settings);
+  if (built.mesh == nullptr) {
+    log::Error("Navigation mesh bake failed: {}", built.error);
+    return false;
+  }
+  dtFreeNavMesh(built.mesh);
+  // A bake the game would refuse to load must not be stored as if it were good.
+  std::string problem = NavTileCheck::Problem(built.tile);
+  if (!problem.empty()) {
+    log::Error("Navigation: the bake for {} fails the check its loading makes: {}", file.string(),
+               problem);
+    return false;
+  }
+  if (!NavMeshFile::WriteFile(file, NavMeshFile::Encode(builder.Digest(settings), built.tile),
+                              problem)) {
+    log::Error("Navigation: cannot write {}: {}", file.string(), problem);
+    return false;
+  }
+  log::Info("Navigation: {} polygons from {} triangles, {} obstacles, written to {}",
+            built.polygonCount, builder.triangleCount(), obstacles.size(), file.string());
   return true;
 }
 
 void NavSystem::Clear() {
+  origin_ = NavMeshOrigin::kNone;
   for (AgentEntry& entry : agents_)
     LeaveCrowd(entry);
   detail_->crowd.reset();

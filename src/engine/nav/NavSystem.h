@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -9,6 +11,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/nav/NavBakeSettings.h"
+#include "engine/nav/NavMeshStore.h"
 #include "engine/nav/NavPath.h"
 
 struct dtCrowdAgent;
@@ -17,6 +20,7 @@ namespace eng {
 
 class Engine;
 class NavMeshAgent;
+class NavMeshBuilder;
 class NavMeshObstacle;
 
 /// Navigation: one mesh baked from the loaded scene's static boxes, a crowd of agents walking it
@@ -29,6 +33,11 @@ class NavMeshObstacle;
 /// `NavMeshAgent`. A scene
 /// that wants a mesh without calling `Bake` adds a `NavMeshSurface`: the mesh is then baked
 /// right after the scene is built, before any `Start`.
+///
+/// Stored bakes. A bake given a stored mesh file first gathers its inputs as above and takes
+/// their digest (a few milliseconds): a stored or cached bake of exactly those inputs is loaded
+/// instead of baking (see `NavMeshStore`), and a bake made at load is cached for the next start.
+/// Later re-bakes (a moved obstacle) always bake.
 ///
 /// Obstacles. Every `NavMeshObstacle` of the scene, active or not, is carved into polygons of
 /// its own at bake time; while it is active and enabled those polygons are closed to agents (from
@@ -48,14 +57,21 @@ class NavSystem final : public EngineSystem {
 
   /// Bakes the mesh from the scene as it is now, replacing any earlier one; agents keep their
   /// places and destinations. On failure (an empty scene, say) logs why, leaves no mesh and
-  /// returns false.
-  bool Bake(const NavBakeSettings& settings = {});
+  /// returns false. With `storedMesh` (the bake kept beside the scene's map) a bake made from
+  /// the same inputs is loaded from there or from the cache instead.
+  bool Bake(const NavBakeSettings& settings = {}, const std::filesystem::path& storedMesh = {});
+  /// Bakes the scene as it is now and writes the bake to `file`, for `Bake` to load later as
+  /// its stored mesh; the mesh in use stays as it is. For the tool that bakes ahead of time.
+  /// False (logged) when the bake or the write fails.
+  bool WriteBake(const NavBakeSettings& settings, const std::filesystem::path& file);
   /// Drops the mesh; agents leave the crowd and join again after the next bake.
   void Clear();
 
   bool hasNavMesh() const;
   const NavBakeSettings& bakeSettings() const { return settings_; }
   int polygonCount() const { return polygonCount_; }
+  /// Where the mesh in use came from.
+  NavMeshOrigin meshOrigin() const { return origin_; }
 
   /// The nearest point of the mesh within `maxDistance` [units] of `point` on every axis, or
   /// nothing when there is none (or no mesh).
@@ -101,6 +117,9 @@ class NavSystem final : public EngineSystem {
   bool WarpAgent(NavMeshAgent& agent, const glm::vec3& position);
   std::optional<glm::vec3> SnapToMesh(const glm::vec3& point, const glm::vec3& halfExtents) const;
 
+  /// The static boxes and the obstacles (asleep ones too) of the scene as it is now.
+  void GatherInputs(NavMeshBuilder& builder, std::vector<NavMeshObstacle*>& obstacles) const;
+
   // Steps of FixedStep.
   void RebakeIfDue();
   void ForgetDeadAgents();
@@ -120,6 +139,7 @@ class NavSystem final : public EngineSystem {
   std::unique_ptr<Detail> detail_;
   NavBakeSettings settings_;
   int polygonCount_ = 0;
+  NavMeshOrigin origin_ = NavMeshOrigin::kNone;
   std::vector<AgentEntry> agents_;
   std::vector<CarvedObstacle> obstacles_;
   bool rebakeWanted_ = false;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -19,6 +20,8 @@ constexpr float kFrame = 0.02f;  // one physics step per frame
 /// An engine with helpers to lay out floors and walls as static boxes and to run frames.
 class NavTestScene {
  public:
+  explicit NavTestScene(EngineConfig config = {}) : engine(std::move(config)) {}
+
   Engine engine;
 
   NavSystem& nav() { return engine.nav(); }
