@@ -1,5 +1,6 @@
 # The two quick-start commands: `make run` and `make test`. Each installs what is missing,
-# configures and builds first.
+# configures and builds first. `make test` runs every test: the native ones (`make test-native`)
+# and the browser build's in headless chromium (`make test-web`).
 BUILD_DIR ?= build
 SAN_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
@@ -11,8 +12,8 @@ PREFIX ?= /usr/local
 PKG_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_DEV_ASSETS=OFF -DORBEL_SPLIT_DEBUG=ON \
   -DORBEL_BUILD_TESTS=OFF -DORBEL_BUILD_BENCH=OFF
 
-.PHONY: run test test-sanitize soak fuzz bench deps configure build clean format install package \
-  package-test
+.PHONY: run test test-native test-sanitize soak fuzz bench deps configure build clean format \
+  install package package-test web serve-web test-web test-web-harness
 
 deps:
 	@bash scripts/install-deps
@@ -28,7 +29,9 @@ build: configure
 run: build
 	./$(BUILD_DIR)/orbel $(ARGS)
 
-test: build
+test: test-native test-web
+
+test-native: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
@@ -72,8 +75,39 @@ package: deps
 package-test: package
 	bash tests/package/check-packages.sh $(PKG_DIR)
 
+# The browser build in WEB_DIR (index.html, orbel.js, orbel.wasm, orbel.data, the manifest and
+# icons), compiled by Debian's emscripten. Its system libraries are built once into EM_CACHE
+# (Debian's own cache is read-only); the first build takes some minutes for that.
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
+EM_CACHE ?= $(HOME)/.cache/orbel-emscripten
+WEB_ENV = NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE= EM_CACHE="$(EM_CACHE)"
+
+web:
+	@bash scripts/install-deps web
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS) --target orbel
+
+# Serves WEB_DIR on http://127.0.0.1:WEB_PORT/ (this machine only) until Ctrl+C.
+serve-web: web
+	python3 web/serve.py --port $(WEB_PORT) $(WEB_DIR)
+
+# The web build played in Debian's headless chromium (tests/web): the launch warning drawn, a
+# phone's taps and two thumbs, a setting kept over a reload and a crash, pausing while hidden,
+# keys and mouse. WEB_TEST_ARGS="--only phone" picks cases; failures leave screenshots and logs
+# in tests/web/artifacts.
+WEB_TEST_ARGS ?=
+test-web: web
+	@bash scripts/install-deps web-test
+	sh tests/web/run.sh $(WEB_DIR) $(WEB_TEST_ARGS)
+
+# The browser tests' own checks against their stand-in page; needs no web build.
+test-web-harness:
+	@bash scripts/install-deps web-test
+	sh tests/web/run.sh --harness
+
 format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) $(PKG_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_DIR) $(PKG_DIR) $(FUZZ_DIR) $(WEB_DIR)

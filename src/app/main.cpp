@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "app/LoopbackRecording.h"
 #include "bot/Autoplayer.h"
 #include "bot/Monkey.h"
@@ -15,7 +16,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenAlAudioBackend.h"
 #include "engine/core/Application.h"
-#include "engine/core/AssetLocator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -25,15 +25,9 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "input/KeyBindings.h"
 #include "runner/ScriptParser.h"
 #include "runner/ScriptRunner.h"
-#include "scenes/AdsTestScene.h"
 #include "scenes/HeadlessDemo.h"
-#include "scenes/Sandbox.h"
-#include "scenes/SchoolScenes.h"
-#include "scenes/Screens.h"
-#include "scenes/VisualDemo.h"
 #include "screens/GameSettings.h"
 
 namespace {
@@ -162,23 +156,16 @@ int main(int argc, char** argv) {
   config.assetsDir = options.assetsDir;
   config.seed = options.seed;
   eng::Engine engine(config);
+  orbel::GameSetup setup(engine);
   // Without its data the game has nothing to show; say where it looked before any window opens.
-  if (!engine.assets().found()) {
-    std::cerr << "orbel: " << engine.assets().NotFoundMessage() << "\n";
+  if (const std::string missing = setup.MissingAssets(); !missing.empty()) {
+    std::cerr << "orbel: " << missing << "\n";
     return 1;
   }
   // The player's settings from the last run; the command line's display flags win over them.
-  const orbel::GameSettings settings = orbel::GameSettings::Load(engine.prefs());
-  settings.ApplySound(engine);
+  const orbel::GameSettings& settings = setup.Prepare();
   options.window.fullscreen = options.window.fullscreen || settings.fullscreen;
   options.window.vsync = settings.vsync && !noVsync;
-
-  // The screens first: the launch scene must be build index 0 and "MainMenu" index 1.
-  orbel::RegisterScreens(engine.scenes());
-  orbel::RegisterHeadlessDemo(engine.scenes());
-  orbel::RegisterVisualDemo(engine.scenes());
-  orbel::RegisterSandbox(engine.scenes());
-  orbel::RegisterAdsTest(engine.scenes());
 
   // A script is read whole before anything runs, so a bad line costs no time; it may name the
   // scene it plays in.
@@ -213,15 +200,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // A windowed game starts where a player expects, at the launch screen.
-  const char* defaultScene = options.autoplay   ? orbel::kSchoolScene
-                             : options.headless ? orbel::kHeadlessDemoScene
-                                                : orbel::kLaunchScene;
-  const std::string start = options.scene.empty() ? defaultScene : options.scene;
+  const orbel::PlayMode mode = options.autoplay   ? orbel::PlayMode::kAutoplay
+                               : options.headless ? orbel::PlayMode::kHeadless
+                                                  : orbel::PlayMode::kWindow;
+  const std::string start = orbel::GameSetup::StartScene(options.scene, mode);
   // A school whose map is bad cannot be played: say what is wrong with it before a window opens
   // for nothing.
-  if (const std::string fault = orbel::CheckSchoolMap(start, engine.assets().root());
-      !fault.empty()) {
+  if (const std::string fault = setup.CheckMap(start); !fault.empty()) {
     std::cerr << "orbel: " << fault << "\n";
     return 1;
   }
@@ -246,12 +231,9 @@ int main(int argc, char** argv) {
                    "SDL_VIDEODRIVER=offscreen to render without a display.\n";
       return 1;
     }
-    // Without a sound device the game still runs, silently, on the clock back end.
-    eng::InstallBestAudioBackend(engine, options.sound);
+    setup.PrepareForPlayer(options.sound);
     // Pictures decode from the first scene on, the start scene included.
     engine.render().SetImageDecoder(eng::SdlImageDecoder{});
-    // The controls file is there to edit from the first start, before any school is entered.
-    orbel::KeyBindings::LoadOrCreate(engine.storage(), orbel::KeyBindings::kDefaultFile);
   }
   // A headless bot or monkey run replays exactly from its seed: no download may arrive a frame
   // sooner or later on a faster machine or network.
@@ -264,12 +246,12 @@ int main(int argc, char** argv) {
     play.seed = engine.random().seed();
     // In the window the bot is a demo loop: after a game it starts the next from the menu.
     play.attract = !options.headless;
-    bot = &engine.AddSystem<orbel::Autoplayer>(engine, play);
+    bot = &setup.AddBot(play);
   }
   orbel::Monkey* mashing = nullptr;
   if (options.monkey)
-    mashing = &engine.AddSystem<orbel::Monkey>(engine, engine.random().seed());
-  if (!engine.LoadSceneNow(start)) {
+    mashing = &setup.AddMonkey();
+  if (!setup.Start(start)) {
     if (script) {
       std::cerr << "orbel: " << options.script << ": no scene named '" << start << "'\n";
       return 2;
