@@ -51,18 +51,6 @@ std::string Shown(std::string_view value) {
   return "'" + shown + (value.size() > kLongest ? "...'" : "'");
 }
 
-std::optional<eng::log::Level> LevelNamed(std::string_view name) {
-  if (name == "info")
-    return eng::log::Level::kInfo;
-  if (name == "warning")
-    return eng::log::Level::kWarning;
-  if (name == "error")
-    return eng::log::Level::kError;
-  if (name == "off")
-    return eng::log::Level::kOff;
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<LaunchQuery> LaunchQuery::Parse(std::string_view search, std::string* error) {
@@ -116,7 +104,7 @@ std::optional<LaunchQuery> LaunchQuery::Parse(std::string_view search, std::stri
       }
       query.scene = *value;
     } else {
-      const std::optional<eng::log::Level> level = LevelNamed(*value);
+      const std::optional<eng::log::Level> level = eng::log::LevelNamed(*value);
       if (!level) {
         faults.push_back("the address asks for log level " + Shown(*value) +
                          ": expected info, warning, error or off");

@@ -50,16 +50,6 @@ struct Options {
   float autoplayMistakes = 0.0f;
 };
 
-eng::log::Level ParseLevel(const std::string& name) {
-  if (name == "warning")
-    return eng::log::Level::kWarning;
-  if (name == "error")
-    return eng::log::Level::kError;
-  if (name == "off")
-    return eng::log::Level::kOff;
-  return eng::log::Level::kInfo;
-}
-
 /// For telling two runs apart: the state the hash digests, as text.
 void WriteStateDump(eng::Engine& engine, const std::string& path) {
   if (path.empty())
@@ -145,7 +135,8 @@ int main(int argc, char** argv) {
     std::cerr << "orbel: " << e.what() << "\n\n" << cli.help();
     return 2;
   }
-  eng::log::SetLevel(ParseLevel(options.logLevel));
+  // The option is checked against the level names above, so the name is always one of them.
+  eng::log::SetLevel(eng::log::LevelNamed(options.logLevel).value_or(eng::log::Level::kInfo));
   if (frames->count() > 0)
     options.loop.maxFrames = options.frames;
   if (options.autoplay && frames->count() == 0)

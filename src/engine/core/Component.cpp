@@ -42,4 +42,8 @@ void Component::InvokeRealtime(std::function<void()> action, float delay) {
   engine().Invoke(*this, std::move(action), delay, true);
 }
 
+bool Component::destroyQueued() const {
+  return destroyQueued_ || (owner_ != nullptr && owner_->destroyQueued());
+}
+
 }  // namespace eng

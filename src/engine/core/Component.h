@@ -40,6 +40,8 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
+  /// Destroy was asked for it or its object; it goes at the end of the frame.
+  bool destroyQueued() const;
   Transform& transform() const;
   Engine& engine() const;
 

@@ -20,6 +20,18 @@ spdlog::logger& Logger() {
 
 }  // namespace detail
 
+std::optional<Level> LevelNamed(std::string_view name) {
+  if (name == "info")
+    return Level::kInfo;
+  if (name == "warning")
+    return Level::kWarning;
+  if (name == "error")
+    return Level::kError;
+  if (name == "off")
+    return Level::kOff;
+  return std::nullopt;
+}
+
 void SetLevel(Level level) {
   detail::Logger();
   switch (level) {

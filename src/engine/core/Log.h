@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <optional>
+#include <string_view>
+
 namespace eng::log {
 
 /// The debug log: developer traces on stderr. Level names follow the engine's three levels.
@@ -11,6 +14,9 @@ namespace detail {
 /// The stderr logger, made on first use.
 spdlog::logger& Logger();
 }  // namespace detail
+
+/// The level a player or page names: "info", "warning", "error" or "off"; nothing otherwise.
+std::optional<Level> LevelNamed(std::string_view name);
 
 /// Lines below `level` are dropped.
 void SetLevel(Level level);

@@ -139,7 +139,8 @@ void HttpDownloader::Deliver() {
     HttpResponse response =
         job->transfer ? job->transfer->TakeResponse() : std::move(job->response);
     job->transfer.reset();
-    if (job->cancelled || (job->owned && !job->owner))
+    // An owner already on its way out (destroyed this frame, gone at its end) has gone too.
+    if (job->cancelled || (job->owned && (!job->owner || job->owner->destroyQueued())))
       continue;
     response.url = job->url;
     if (job->done)

@@ -42,7 +42,8 @@ class HttpDownloader : public EngineSystem {
 
   /// Starts a download; `done` runs on the frame thread when it ends. Returns its id.
   Id Get(HttpRequest request, Callback done);
-  /// The same, but `done` is dropped when `owner` has been destroyed by then.
+  /// The same, but `done` is dropped when `owner` has been destroyed by then (or is queued to
+  /// be, at the end of the frame).
   Id Get(Ref<Component> owner, HttpRequest request, Callback done);
   /// Stops a download; its callback will not run. Unknown ids are ignored.
   void Cancel(Id id);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/GamepadStick.h"
 
 namespace eng {
 
@@ -287,14 +288,7 @@ float SdlDeviceSource::AxisValue(GamepadAxis axis, int raw) {
     default:
       break;
   }
-  const float magnitude = std::abs(value);
-  if (magnitude <= kStickDeadZone)
-    return 0.0f;
-  float stick = std::copysign((magnitude - kStickDeadZone) / (1.0f - kStickDeadZone), value);
-  // SDL's sticks read positive downwards; ours read positive upwards.
-  if (axis == GamepadAxis::kLeftY || axis == GamepadAxis::kRightY)
-    stick = -stick;
-  return stick;
+  return ShapeStick(axis, value);
 }
 
 glm::vec2 SdlDeviceSource::PixelScale() const {

@@ -26,10 +26,6 @@ namespace eng {
 /// themselves arrive. Any number of game controllers feed the one gamepad of `Devices`.
 class SdlDeviceSource : public DeviceSource {
  public:
-  /// [fraction of full deflection] stick readings inside this are 0; the rest is rescaled to
-  /// still reach 1, so a worn stick does not drift.
-  static constexpr float kStickDeadZone = 0.15f;
-
   using EventHandler = std::function<void(const SDL_Event&)>;
 
   /// `window` sets the pixel scale and the size reported; it must outlive the source. With

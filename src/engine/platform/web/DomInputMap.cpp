@@ -123,16 +123,7 @@ GamepadAxis GamepadStickAxis(int index) {
 }
 
 float StickValue(GamepadAxis axis, double raw) {
-  if (!std::isfinite(raw))
-    return 0.0f;
-  const float value = std::clamp(static_cast<float>(raw), -1.0f, 1.0f);
-  const float magnitude = std::abs(value);
-  if (magnitude <= kStickDeadZone)
-    return 0.0f;
-  float stick = std::copysign((magnitude - kStickDeadZone) / (1.0f - kStickDeadZone), value);
-  if (axis == GamepadAxis::kLeftY || axis == GamepadAxis::kRightY)
-    stick = -stick;
-  return stick;
+  return std::isfinite(raw) ? ShapeStick(axis, static_cast<float>(raw)) : 0.0f;
 }
 
 std::string_view TypedText(std::string_view key, bool ctrl, bool alt, bool meta) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/platform/DeviceFrame.h"
+#include "engine/platform/GamepadStick.h"
 #include "engine/platform/KeyCode.h"
 
 namespace eng {
@@ -11,9 +12,8 @@ namespace eng {
 /// of their inputs (no browser needed), so they are tested natively too.
 namespace dom {
 
-/// [fraction of full deflection] stick readings inside this are 0; the rest is rescaled to
-/// still reach 1, as on the desktop, so a worn stick does not drift.
-inline constexpr float kStickDeadZone = 0.15f;
+/// The dead zone is the desktop's (engine/platform/GamepadStick.h).
+using eng::kStickDeadZone;
 /// [0..1] how far an analogue button (a trigger) must go down to count as pressed.
 inline constexpr float kTriggerPressed = 0.5f;
 
